@@ -15,9 +15,12 @@ SettingsPaths PathsBeside(const std::filesystem::path& executableFolder);
 
 // Start-up: when controlo.ini exists, decrypts it into controlo.dat (replacing it) and
 // deletes controlo.ini; returns false when there was no controlo.ini (the caller warns).
+// Throws std::system_error when controlo.ini exists but cannot be decrypted into
+// controlo.dat; both files are then left as they were.
 bool RestorePlainSettings(const SettingsPaths& paths);
 
 // Shutdown: encrypts controlo.dat into controlo.ini (replacing it) and deletes controlo.dat.
+// Throws std::system_error when that fails; controlo.dat is then kept.
 void StoreEncryptedSettings(const SettingsPaths& paths);
 
 } // namespace settings

@@ -96,6 +96,7 @@ private:
     QString fileName_;
     DateTimeFormats formats_;
     PrefixConverter expander_;
+    mutable std::optional<PrefixFolders> defaultFolders_;
 };
 
 } // namespace webupdate

@@ -23,7 +23,7 @@ if(TESSALUNE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_link_options(tessalune-fuzz-rtf PRIVATE -fsanitize=fuzzer,address,undefined)
 endif()
 
-if(NOT TARGET Qt6::Widgets OR NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/content/uDlgAbout.cpp) # TEMP
+if(NOT TARGET Qt6::Widgets)
     return()
 endif()
 
@@ -42,3 +42,7 @@ add_library(tessalune_content STATIC
 set_target_properties(tessalune_content PROPERTIES AUTOMOC ON)
 target_include_directories(tessalune_content PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/content)
 target_link_libraries(tessalune_content PUBLIC tessalune_rtf Qt6::Widgets settingsstore versionrecord)
+
+# Draws the side panel's specimen pictures; scripts/draw-pictures.sh runs it.
+add_executable(tessalune-draw-pictures content/tools/DrawPictures.cpp)
+target_link_libraries(tessalune-draw-pictures PRIVATE Qt6::Widgets)

@@ -1,0 +1,44 @@
+#include "ContentPages.h"
+
+#include "ContentResources.h"
+
+namespace content {
+
+const std::array<PageContent, kPageCount>& PageContents() {
+    static const std::array<PageContent, kPageCount> pages = {{
+        {QStringLiteral("BILHETE_IDENTIDADE"), QStringLiteral("BILHETE_IDENTIDADE"),
+         QStringLiteral("CALCULO_BI")},
+        {QStringLiteral("CARTAO_CIDADAO"), QStringLiteral("CARTAO_CIDADAO"),
+         QStringLiteral("CALCULO_CC")},
+        {QStringLiteral("IBAN"), QStringLiteral("IBAN"), QStringLiteral("CALCULO_IBAN")},
+        {QStringLiteral("NIF"), QStringLiteral("NIF"), QStringLiteral("CALCULO_NIF")},
+        {QStringLiteral("NISS"), QStringLiteral("NISS"), QStringLiteral("CALCULO_NISS")},
+        {QStringLiteral("NUIPC"), QStringLiteral("NUIPC"), QStringLiteral("CALCULO_NUIPC")},
+    }};
+    return pages;
+}
+
+const PageContent& PageContentAt(int pageIndex) {
+    const bool valid = pageIndex >= 0 && pageIndex < kPageCount;
+    return PageContents()[static_cast<std::size_t>(valid ? pageIndex : 0)];
+}
+
+bool LoadStartNotes(QTextEdit* notes) {
+    return LoadRichTextResource(notes, PageContentAt(0).notesName);
+}
+
+bool LoadPictureAndFormulas(QLabel* image, const std::array<QTextEdit*, kPageCount>& formulaPanes) {
+    bool complete = LoadPictureResource(image, PageContentAt(0).pictureName);
+    for (std::size_t i = 0; i < formulaPanes.size(); ++i)
+        complete = LoadRichTextResource(formulaPanes[i], PageContents()[i].formulaName) && complete;
+    return complete;
+}
+
+bool LoadSidePanel(QLabel* image, QTextEdit* notes, int pageIndex) {
+    const PageContent& page = PageContentAt(pageIndex);
+    const bool picture = LoadPictureResource(image, page.pictureName);
+    const bool text = LoadRichTextResource(notes, page.notesName);
+    return picture && text;
+}
+
+} // namespace content

@@ -1,0 +1,139 @@
+#include "FormulaLinks.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <utility>
+
+namespace content {
+namespace {
+
+class FormulaLinkHandler : public QObject {
+public:
+    FormulaLinkHandler(QTextEdit* pane, QUrl fixedAddress, UrlOpener opener)
+        : QObject(pane), pane_(pane), fixedAddress_(std::move(fixedAddress)),
+          opener_(std::move(opener)) {
+        pane_->installEventFilter(this);
+        pane_->viewport()->installEventFilter(this);
+        // Loading a new text replaces the marks, so every change of content re-arms.
+        connect(pane_, &QTextEdit::textChanged, this, [this] { Arm(); });
+        Arm();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == pane_ && event->type() == QEvent::WinIdChange)
+            Arm(); // a new native window: arm it again
+        else if (watched == pane_->viewport() && event->type() == QEvent::MouseButtonRelease)
+            OnRelease(static_cast<QMouseEvent*>(event));
+        return false; // the pane handles every event as usual
+    }
+
+private:
+    void Arm() {
+        if (arming_)
+            return;
+        arming_ = true;
+        QTextDocument* document = pane_->document();
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            for (const TextSpan& span : FindWebAddresses(text))
+                MarkAsLink(cursor, block.position() + span.start,
+                           text.mid(span.start, span.length));
+        }
+        cursor.endEditBlock();
+        arming_ = false;
+    }
+
+    void MarkAsLink(QTextCursor& cursor, int start, const QString& address) {
+        cursor.setPosition(start);
+        cursor.setPosition(start + static_cast<int>(address.size()), QTextCursor::KeepAnchor);
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(address);
+        link.setForeground(pane_->palette().brush(QPalette::Link));
+        link.setFontUnderline(true);
+        cursor.mergeCharFormat(link);
+    }
+
+    void OnRelease(const QMouseEvent* event) {
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (LinkTextAt(pane_, event->position().toPoint()) != fixedAddress_.toString())
+            return;
+        if (opener_)
+            opener_(fixedAddress_);
+        else
+            DefaultUrlOpener()(fixedAddress_);
+    }
+
+    QTextEdit* pane_;
+    QUrl fixedAddress_;
+    UrlOpener opener_;
+    bool arming_ = false;
+};
+
+} // namespace
+
+void InstallFormulaLink(QTextEdit* pane, const QUrl& fixedAddress, UrlOpener opener) {
+    new FormulaLinkHandler(pane, fixedAddress, std::move(opener));
+}
+
+std::vector<TextSpan> FindWebAddresses(const QString& text) {
+    static const QRegularExpression address(
+        QStringLiteral(R"((?:https?|ftp)://[^\s<>"]+|www\.[^\s<>"]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QString trailing = QStringLiteral(".,;:!?)]}'");
+    std::vector<TextSpan> spans;
+    for (auto it = address.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        auto length = static_cast<int>(match.capturedLength());
+        const auto start = static_cast<int>(match.capturedStart());
+        // Sentence punctuation right after an address is not part of it.
+        while (length > 0 && trailing.contains(text.at(start + length - 1)))
+            --length;
+        if (length > 0)
+            spans.push_back({start, length});
+    }
+    return spans;
+}
+
+QString LinkTextAt(const QTextEdit* pane, const QPoint& viewportPos) {
+    const QString href = pane->anchorAt(viewportPos);
+    if (href.isEmpty())
+        return {};
+    const QTextCursor cursor = pane->cursorForPosition(viewportPos);
+    const int position = cursor.position();
+    // Gather the run of neighbouring fragments of this link around the position.
+    QString runText;
+    int runStart = -1;
+    int runEnd = -1;
+    for (auto it = cursor.block().begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const bool ofThisLink = format.isAnchor() && format.anchorHref() == href;
+        if (ofThisLink && runEnd == fragment.position()) {
+            runText += fragment.text();
+            runEnd = fragment.position() + fragment.length();
+        } else if (ofThisLink) {
+            if (runStart >= 0 && position >= runStart && position <= runEnd)
+                break;
+            runText = fragment.text();
+            runStart = fragment.position();
+            runEnd = runStart + fragment.length();
+        }
+    }
+    if (runStart >= 0 && position >= runStart && position <= runEnd)
+        return runText;
+    return {};
+}
+
+} // namespace content

@@ -1,0 +1,115 @@
+#include "uDlgInformation.h"
+
+#include "ContentResources.h"
+#include "SettingsDC.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr QSize kClientSize{443, 616};
+constexpr QRect kInfoPane{6, 6, 431, 566};
+constexpr int kBottomBandTop = 572; // pnlBottom, 44 pixels high
+constexpr QPoint kCheckBoxAt{64, kBottomBandTop + 10};
+constexpr QRect kCloseButton{319, kBottomBandTop + 10, 118, 25};
+const QColor kCream(255, 255, 249);
+
+void ShowStandardError(const QString& message) {
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
+}
+
+} // namespace
+
+TdlgInformation::TdlgInformation(std::filesystem::path settingsFile, QWidget* parent,
+                                 ErrorReporter reportError)
+    : QDialog(parent), settingsFile_(std::move(settingsFile)),
+      reportError_(std::move(reportError)) {
+    BuildLayout();
+    FormCreate();
+}
+
+TdlgInformation::~TdlgInformation() {
+    FormDestroy();
+}
+
+bool TdlgInformation::ShowAtStartUp() const {
+    return !cbVisible->isChecked();
+}
+
+void TdlgInformation::BuildLayout() {
+    setObjectName(QStringLiteral("dlgInformation"));
+    setWindowTitle(QStringLiteral("O programa ..."));
+    setFixedSize(kClientSize);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    setFont(tahoma);
+
+    reInfo = new QTextBrowser(this);
+    reInfo->setObjectName(QStringLiteral("reInfo"));
+    reInfo->setGeometry(kInfoPane);
+    reInfo->setReadOnly(true);
+    reInfo->setOpenLinks(false);
+    reInfo->setOpenExternalLinks(false);
+    QPalette cream = reInfo->palette();
+    cream.setColor(QPalette::Base, kCream);
+    reInfo->setPalette(cream);
+
+    cbVisible = new QCheckBox(QStringLiteral("Não mostrar no início do programa"), this);
+    cbVisible->setObjectName(QStringLiteral("cbVisible"));
+    cbVisible->move(kCheckBoxAt);
+    cbVisible->adjustSize();
+
+    sbClose = new QPushButton(QStringLiteral("Ir para o programa"), this);
+    sbClose->setObjectName(QStringLiteral("sbClose"));
+    sbClose->setGeometry(kCloseButton);
+    sbClose->setCursor(Qt::PointingHandCursor);
+    sbClose->setAutoDefault(false);
+    connect(sbClose, &QPushButton::clicked, this, [this] { sbCloseClick(); });
+}
+
+void TdlgInformation::FormCreate() {
+    try {
+        settings::InfoSettings values{x(), y(), cbVisible->isChecked()};
+        settings::ReadInfoSettings(settingsFile_, values);
+        move(values.left, values.top);
+        cbVisible->setChecked(values.checked);
+        content::LoadRichTextResource(reInfo, QStringLiteral("INFORMATION"));
+    } catch (const std::exception& error) {
+        Report(
+            QString::fromStdString(error.what())); // ends the creation step, as a failed write must
+    }
+}
+
+void TdlgInformation::FormDestroy() {
+    try {
+        settings::WriteInfoSettings(settingsFile_, {x(), y(), cbVisible->isChecked()});
+    } catch (const std::exception& error) {
+        Report(QString::fromStdString(error.what()));
+    }
+}
+
+void TdlgInformation::sbCloseClick() {
+    accept();
+}
+
+void TdlgInformation::Report(const QString& message) const {
+    if (reportError_)
+        reportError_(message);
+    else
+        ShowStandardError(message);
+}
+
+void ExecInformationDialog(const std::filesystem::path& settingsFile, QWidget* parent,
+                           ErrorReporter reportError) {
+    const auto dialog =
+        std::make_unique<TdlgInformation>(settingsFile, parent, std::move(reportError));
+    dialog->exec();
+}

@@ -1,0 +1,9 @@
+# tessalune-dc: batch check-digit calculation and verification on the command line.
+add_executable(tessalune-dc
+    dc/main.cpp
+    dc/CheckRules.cpp
+    dc/CalcRules.cpp
+    dc/BatchIO.cpp
+    dc/HelpText.cpp
+)
+target_link_libraries(tessalune-dc PRIVATE checkdigit)

@@ -1,0 +1,7 @@
+# tessalune-dc driven as users drive it: the real executable, its arguments, standard
+# input, output and exit status. Debian's python3 (python3-stdnum) runs the script.
+foreach(suite Calc Usage CheckArguments CheckStandardInput)
+    add_test(NAME tessalune_dc.${suite}
+             COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/dc/test_dc.py
+                     $<TARGET_FILE:tessalune-dc> ${suite})
+endforeach()

@@ -5,9 +5,6 @@
 # build number TESSALUNE_BUILD.
 include_guard(GLOBAL)
 
-set(_TESSALUNE_VERSION_RECORD_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/VersionRecord.cpp.in)
-set(_TESSALUNE_VERSION_RECORD_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/../src/app)
-
 function(tessalune_add_version_record target)
     cmake_parse_arguments(PARSE_ARGV 1 _arg "" "VERSION" "")
     if(_arg_UNPARSED_ARGUMENTS)
@@ -41,8 +38,9 @@ function(tessalune_add_version_record target)
     math(EXPR _release "${_release}")
     math(EXPR _build "${_build}")
 
+    # The function is called from other folders: paths are relative to this file.
     set(_generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_version_record.cpp)
-    configure_file(${_TESSALUNE_VERSION_RECORD_TEMPLATE} ${_generated} @ONLY)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VersionRecord.cpp.in ${_generated} @ONLY)
     target_sources(${target} PRIVATE ${_generated})
-    target_include_directories(${target} PRIVATE ${_TESSALUNE_VERSION_RECORD_INCLUDE})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../src/app)
 endfunction()

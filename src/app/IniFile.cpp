@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
+#include <array>
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace settings {
@@ -105,7 +105,12 @@ std::optional<IniFile> IniFile::Load(const std::filesystem::path& file) {
     if (!in) {
         return std::nullopt;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // istream::read turns a failed read (a folder, an I/O error) into badbit.
+    std::string bytes;
+    std::array<char, 4096> block{};
+    while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return std::nullopt;
     }

@@ -54,7 +54,9 @@ std::optional<ElfSectionTable> ReadElfSectionTable(FileBytes& file) {
         return std::nullopt;
     }
     const std::uint16_t minimum = table.wide ? 0x40 : 0x28;
-    if (table.offset == 0 || table.entrySize < minimum || table.namesIndex >= table.count) {
+    if (table.offset == 0 || table.offset > file.Size() || table.entrySize < minimum ||
+        table.namesIndex >= table.count ||
+        std::uint64_t{table.count} * table.entrySize > file.Size() - table.offset) {
         return std::nullopt;
     }
     return table;

@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace checkdigit;
@@ -20,7 +21,8 @@ namespace {
 // Runs the oracle over the given lines and returns its answer lines.
 std::vector<std::string> AskStdnum(const std::string& kind, const std::vector<std::string>& lines) {
     const std::filesystem::path input =
-        std::filesystem::path(::testing::TempDir()) / ("stdnum_" + kind + ".txt");
+        std::filesystem::path(::testing::TempDir()) /
+        ("stdnum_" + kind + "_" + std::to_string(getpid()) + ".txt");
     {
         std::ofstream out(input);
         for (const std::string& line : lines)

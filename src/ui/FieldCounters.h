@@ -1,0 +1,54 @@
+// The per-field character counters of the main window and the rules that enable its page
+// commands. No widgets: the window feeds field texts in and reads the answers.
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+// Letters and digits (ASCII only) in a field's text: blanks, punctuation and accented
+// letters do not count.
+int CountFieldChars(const QString& fieldText);
+
+// One counter per input field, all zero while nothing has been typed.
+struct FieldCounters {
+    int contaNCalcBI = 0;
+    int contaNCheckBI = 0;
+    int contaDCheckBI = 0;
+    int contaNCheckCC = 0;
+    int contaLCheckCC = 0;
+    int contaNCheckIBAN = 0;
+    int contaNCalcNIF = 0;
+    int contaNCheckNIF = 0;
+    int contaNCalcNISS = 0;
+    int contaNCheckNISS = 0;
+    int contaDCheckNISS = 0;
+    int contaNCalcNUIPC = 0;
+    int contaYCalcNUIPC = 0;
+    int contaNCheckNUIPC = 0;
+    int contaYCheckNUIPC = 0;
+    int contaDCheckNUIPC = 0;
+};
+
+// When each page command may run.
+bool CalcBIEnabled(const FieldCounters& c);
+bool CheckBIEnabled(const FieldCounters& c);
+bool CheckCCEnabled(const FieldCounters& c);
+// The IBAN account field has no counter: its untrimmed length is read directly.
+bool CheckIBANEnabled(const FieldCounters& c, const QString& accountText);
+bool CalcNIFEnabled(const FieldCounters& c);
+bool CheckNIFEnabled(const FieldCounters& c);
+bool CalcNISSEnabled(const FieldCounters& c);
+bool CheckNISSEnabled(const FieldCounters& c);
+bool CalcNUIPCEnabled(const FieldCounters& c);
+bool CheckNUIPCEnabled(const FieldCounters& c);
+
+} // namespace ui
+
+namespace ui {
+
+// Backspace and the digits empty the result labels of a Calcular group when typed into
+// its inputs; every other key leaves them.
+bool ClearsCalcResult(QChar key);
+
+} // namespace ui

@@ -1,0 +1,58 @@
+// A line edit driven by an edit mask such as "!99999999;1;_": typing overwrites one
+// position at a time and a position refuses what its mask character does not allow.
+// The field reads back through fieldText(), with unfilled positions as spaces;
+// QLineEdit::text() is what the user sees, blanks drawn as the mask's blank character.
+#pragma once
+
+#include "EditMask.h"
+
+#include <QLineEdit>
+
+namespace ui {
+
+class MaskEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit MaskEdit(const QString& mask, QWidget* parent = nullptr);
+
+    // The text as the program reads it.
+    QString fieldText() const;
+    // Replaces the content as if the characters were typed from the first position on;
+    // a space leaves its position unfilled.
+    void setFieldText(const QString& text);
+
+    void setUpperCase(bool upper) { upperCase_ = upper; }
+    bool upperCase() const { return upperCase_; }
+
+    static const QString kInvalidInput;
+
+signals:
+    // Every change of the content, whether typed, pasted or set by the program.
+    void changed();
+    // A character key (Backspace as code 8) before the field acts on it.
+    void keyTyped(QChar key);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    void typeCharacter(QChar c);
+    void eraseBackward();
+    void eraseForward();
+    void pasteClipboard();
+    void cutSelection();
+    bool clearSelection(); // true when there was a selection
+    void render(int cursor);
+    void refuseInvalidExit();
+
+    MaskedContent content_;
+    MaskedContent contentOnEntry_;
+    bool edited_ = false;
+    bool returningAfterRefusal_ = false;
+    bool upperCase_ = false;
+};
+
+} // namespace ui

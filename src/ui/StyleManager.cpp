@@ -1,0 +1,104 @@
+#include "StyleManager.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace ui {
+
+namespace {
+
+QString g_active;
+
+// Dusk teal for frames and buttons, a pale cyan face for windows; text stays dark.
+QPalette CyanDuskPalette(const QPalette& base) {
+    QPalette p = base;
+    const QColor face(0xDD, 0xEC, 0xEE);
+    const QColor dark(0x1F, 0x4E, 0x5F);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, face);
+        p.setColor(group, QPalette::Button, face);
+        p.setColor(group, QPalette::WindowText, QColor(0x10, 0x20, 0x28));
+        p.setColor(group, QPalette::ButtonText, QColor(0x10, 0x20, 0x28));
+        p.setColor(group, QPalette::Highlight, QColor(0x2F, 0x86, 0x9A));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+        p.setColor(group, QPalette::Dark, dark);
+        p.setColor(group, QPalette::ToolTipBase, QColor(0xFF, 0xFF, 0xE1));
+    }
+    p.setColor(QPalette::Disabled, QPalette::Window, face);
+    p.setColor(QPalette::Disabled, QPalette::Button, face);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x8A, 0x9C, 0xA2));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x8A, 0x9C, 0xA2));
+    return p;
+}
+
+const char* const kCyanDuskSheet = R"(
+QMainWindow, QDialog { background-color: #DDECEE; }
+QMenuBar { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E9F4F5, stop:1 #C9E0E4);
+           border-bottom: 1px solid #9CC0C8; }
+QMenuBar::item { padding: 2px 8px; background: transparent; }
+QMenuBar::item:selected { background-color: #2F869A; color: white; }
+QMenu { background-color: #F4FAFB; border: 1px solid #5E98A6; }
+QMenu::item { padding: 3px 24px 3px 20px; }
+QMenu::item:selected { background-color: #2F869A; color: white; }
+QTabWidget::pane { border: 1px solid #7FAAB4; background-color: #DDECEE; top: -1px; }
+QTabBar::tab { background-color: #FFFFE1; border: 1px solid #7FAAB4; border-radius: 3px;
+               padding: 3px 10px; margin: 1px 2px 3px 0px; min-width: 36px; }
+QTabBar::tab:selected { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1,
+                        stop:0 #5FB3C2, stop:1 #2F7F90); color: white; border-color: #24606E; }
+QTabBar::tab:hover:!selected { background-color: #F2F7D8; }
+QGroupBox { border: 1px solid #8DB5BE; border-radius: 4px; margin-top: 9px;
+            background-color: #E8F3F4; }
+QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px 3px; }
+QToolButton { border: 1px solid #4F8F9E; border-radius: 3px; padding: 2px 6px;
+              background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F7FCFC, stop:1 #BFDDE3); }
+QToolButton:hover { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #9FD0DA); }
+QToolButton:pressed { background-color: #8CC3CF; }
+QToolButton:disabled { border-color: #A9C3C9; color: #8A9CA2; background-color: #E3EEF0; }
+QPushButton { border: 1px solid #4F8F9E; border-radius: 3px; padding: 3px 10px; min-height: 17px;
+              background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #F7FCFC, stop:1 #BFDDE3); }
+QPushButton:default { border: 2px solid #2F7F90; }
+QPushButton:hover { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFFFFF, stop:1 #9FD0DA); }
+QSplitter::handle { background-color: #B8D5DB; }
+)";
+
+bool ApplyCyanDusk(QApplication& app) {
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (!fusion) {
+        return false;
+    }
+    const QPalette standard = fusion->standardPalette();
+    app.setStyle(fusion);
+    app.setPalette(CyanDuskPalette(standard));
+    app.setStyleSheet(QString::fromLatin1(kCyanDuskSheet));
+    return true;
+}
+
+} // namespace
+
+QStringList StyleNames() {
+    return {kCyanDusk};
+}
+
+QString ActiveStyleName() {
+    return g_active;
+}
+
+bool TrySetStyle(const QString& name, bool showErrorDialog) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    const bool applied = app && name == kCyanDusk && ApplyCyanDusk(*app);
+    if (applied) {
+        g_active = name;
+        return true;
+    }
+    if (showErrorDialog) {
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Estilo visual"),
+            QStringLiteral("Não foi possível aplicar o estilo \"%1\".").arg(name));
+    }
+    return false;
+}
+
+} // namespace ui

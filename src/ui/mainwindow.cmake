@@ -1,0 +1,37 @@
+# The main window: pure page logic (tessalune_uilogic, no widgets) and the window with its
+# fields, message box, sounds, glyphs and visual style (tessalune_ui).
+set(_ui ${CMAKE_CURRENT_LIST_DIR})
+set(_res ${CMAKE_SOURCE_DIR}/resources)
+
+add_library(tessalune_uilogic STATIC
+    ${_ui}/EditMask.cpp
+    ${_ui}/FieldCounters.cpp
+    ${_ui}/Hint.cpp
+    ${_ui}/PageCommands.cpp
+    ${_ui}/WaveData.cpp)
+target_include_directories(tessalune_uilogic PUBLIC ${_ui})
+target_link_libraries(tessalune_uilogic PUBLIC Qt6::Core checkdigit)
+
+qt_add_resources(_ui_resources
+    ${_res}/sounds/sounds.qrc
+    ${_res}/glyphs/glyphs.qrc
+    ${_res}/icons/icons.qrc)
+
+add_library(tessalune_ui STATIC
+    ${_ui}/Fonts.cpp
+    ${_ui}/Glyphs.cpp
+    ${_ui}/MBoxDlg.cpp
+    ${_ui}/MainMenuCommands.cpp
+    ${_ui}/MainMenuPages.cpp
+    ${_ui}/MaskEdit.cpp
+    ${_ui}/PageWidgets.cpp
+    ${_ui}/StandardBoxes.cpp
+    ${_ui}/StyleManager.cpp
+    ${_ui}/UiResources.cpp
+    ${_ui}/WaveList.cpp
+    ${_ui}/uDlgMainMenu.cpp
+    ${_ui_resources})
+set_target_properties(tessalune_ui PROPERTIES AUTOMOC ON)
+target_include_directories(tessalune_ui PUBLIC ${_ui})
+target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic settingsstore Qt6::Widgets
+                      Qt6::Multimedia)

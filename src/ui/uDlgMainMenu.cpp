@@ -1,0 +1,398 @@
+#include "uDlgMainMenu.h"
+
+#include "Fonts.h"
+#include "Glyphs.h"
+#include "Hint.h"
+#include "MBoxDlg.h"
+#include "PageWidgets.h"
+#include "StandardBoxes.h"
+#include "WaveList.h"
+
+#include "SettingsDC.h"
+#include "SettingsFiles.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+constexpr int kClientWidth = 668;
+constexpr int kClientHeight = 621;
+constexpr int kPageControlWidth = 363;
+constexpr int kRightPanelMinWidth = 292;
+constexpr int kStatusBarHeight = 19;
+
+const QString kAttribution = QStringLiteral("© Tessalune");
+
+QWidget* FixedStrip(QWidget* parent, const char* name, int height) {
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(QString::fromLatin1(name));
+    strip->setFixedHeight(height);
+    return strip;
+}
+
+// Mirrors a command action in a menu item of its own name, as menu items take their
+// caption, shortcut, hint, state and command from the action they are bound to.
+QAction* BindMenuItem(QMenu* menu, const char* name, QAction* command) {
+    auto* item = menu->addAction(command->text());
+    item->setObjectName(QString::fromLatin1(name));
+    item->setShortcut(command->shortcut());
+    item->setStatusTip(command->statusTip());
+    item->setEnabled(command->isEnabled());
+    QObject::connect(command, &QAction::changed, item, [item, command] {
+        item->setText(command->text());
+        item->setEnabled(command->isEnabled());
+    });
+    QObject::connect(item, &QAction::triggered, command, [command] { command->trigger(); });
+    return item;
+}
+
+} // namespace
+
+TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder, QWidget* parent)
+    : QMainWindow(parent), settingsFolder_(settingsFolder) {
+    setObjectName(QStringLiteral("dlgMainMenu"));
+    setWindowTitle(QStringLiteral("Tessalune - Cálculo e verificação de dígitos de controlo"));
+    setWindowIcon(ProgramIcon());
+    setFont(UiFont());
+
+    WaveList_ = new WaveList(this);
+    WaveList_->setObjectName(QStringLiteral("WaveList"));
+    MBoxDlg_ = new MBoxDlg(WaveList_, this);
+    MBoxDlg_->setObjectName(QStringLiteral("MBoxDlg"));
+
+    BuildActions();
+    BuildMenus();
+    BuildFrame();
+    BuildStatusBar();
+    BuildPages();
+    ConnectFields();
+
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    move(0, 0);
+
+    // Key preview and hint suppression see events before the window's controls do.
+    qApp->installEventFilter(this);
+    connect(QAbstractEventDispatcher::instance(thread()), &QAbstractEventDispatcher::aboutToBlock,
+            this, &TdlgMainMenu::ApplicationIdle);
+    connect(PageControl, &QTabWidget::currentChanged, this, &TdlgMainMenu::PageControlChange);
+
+    FormCreate();
+}
+
+TdlgMainMenu::~TdlgMainMenu() {
+    qApp->removeEventFilter(this);
+    FormDestroy();
+}
+
+void TdlgMainMenu::FormCreate() {
+    try {
+        const settings::SettingsPaths paths = settings::PathsBeside(settingsFolder_);
+        settings::MainSettings position{x(), y()};
+        settings::ReadMainSettings(paths.plain, position);
+        move(position.left, position.top);
+        // Next, in this order: the start-up update check, the link handling of reTS1 and
+        // reTS6, the information dialog, and the notes of the first page.
+    } catch (const std::exception& error) {
+        ShowStandardError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TdlgMainMenu::FormDestroy() {
+    try {
+        const settings::SettingsPaths paths = settings::PathsBeside(settingsFolder_);
+        settings::WriteMainSettings(paths.plain, settings::MainSettings{x(), y()});
+        settings::StoreEncryptedSettings(paths);
+    } catch (const std::exception& error) {
+        ShowStandardError(QString::fromUtf8(error.what()));
+    }
+}
+
+void TdlgMainMenu::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+// Not wired yet: the first page's picture and the six formula panes load here.
+void TdlgMainMenu::FormShow() {}
+
+// Not wired yet: the picture and notes of the newly active page load here.
+void TdlgMainMenu::PageControlChange(int index) {
+    (void)index;
+}
+
+void TdlgMainMenu::ApplicationEventsHint(const QString& hint) {
+    statusPanel0_->setText(hint);
+}
+
+bool TdlgMainMenu::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        ApplicationEventsHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+bool TdlgMainMenu::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) {
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        return FormKeyPress(static_cast<QKeyEvent*>(event));
+    }
+    if (event->type() == QEvent::ToolTip) {
+        // Every hint's short part is empty, so no tooltip is shown.
+        auto* button = qobject_cast<QToolButton*>(widget);
+        return button && button->defaultAction() &&
+               SplitHint(button->defaultAction()->property("hint").toString()).shortPart.isEmpty();
+    }
+    return false;
+}
+
+// Enter moves on like Tab and never reaches the focused control, so it cannot run a
+// command.
+bool TdlgMainMenu::FormKeyPress(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) {
+        return false;
+    }
+    focusNextChild();
+    return true;
+}
+
+QAction* TdlgMainMenu::MakeAction(const char* name, const QString& caption, const QString& hint) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setProperty("hint", hint);
+    const HintParts parts = SplitHint(hint);
+    action->setToolTip(parts.shortPart);
+    action->setStatusTip(parts.longPart);
+    return action;
+}
+
+void TdlgMainMenu::BuildActions() {
+    const QIcon calc = GlyphIcon(QStringLiteral("calc"));
+    const QIcon check = GlyphIcon(QStringLiteral("check"));
+    const QString calcCaption = QStringLiteral("Calcular");
+    const QString checkCaption = QStringLiteral("Verificar");
+    ActionCalcBI = MakeAction("ActionCalcBI", calcCaption, QStringLiteral("|calcular DC de BI"));
+    ActionCheckBI = MakeAction("ActionCheckBI", checkCaption,
+                               QStringLiteral("|verificar DC de Bilhete de Identidade"));
+    ActionCheckCC = MakeAction("ActionCheckCC", checkCaption,
+                               QStringLiteral("|verificar os DC do Cartão de Cidadão"));
+    ActionCheckIBAN =
+        MakeAction("ActionCheckIBAN", checkCaption, QStringLiteral("|verificar os DC de IBAN"));
+    ActionCalcNIF = MakeAction("ActionCalcNIF", calcCaption, QStringLiteral("|calcular DC de NIF"));
+    ActionCheckNIF =
+        MakeAction("ActionCheckNIF", checkCaption, QStringLiteral("|verificar DC de NIF"));
+    ActionCalcNISS =
+        MakeAction("ActionCalcNISS", calcCaption, QStringLiteral("|calcular DC de NISS"));
+    ActionCheckNISS =
+        MakeAction("ActionCheckNISS", checkCaption, QStringLiteral("|verificar DC de NISS"));
+    ActionCalcNUIPC =
+        MakeAction("ActionCalcNUIPC", calcCaption, QStringLiteral("|calcular DC de NUIPC"));
+    ActionCheckNUIPC =
+        MakeAction("ActionCheckNUIPC", checkCaption, QStringLiteral("|verificar DC de NUIPC"));
+    ActionInfo = MakeAction("ActionInfo", QStringLiteral("Informação ..."), QString());
+    ActionUpdates = MakeAction("ActionUpdates", QStringLiteral("Actualização..."), QString());
+    ActionAcerca = MakeAction("ActionAcerca", QStringLiteral("Acerca ..."), QString());
+    ActionExit = MakeAction("ActionExit", QStringLiteral("Fechar"), QString());
+    ActionExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    struct PageCommand {
+        QAction* action;
+        void (TdlgMainMenu::*update)();
+        void (TdlgMainMenu::*execute)();
+        const QIcon& glyph;
+    };
+    const PageCommand commands[] = {
+        {ActionCalcBI, &TdlgMainMenu::ActionCalcBIUpdate, &TdlgMainMenu::ActionCalcBIExecute, calc},
+        {ActionCheckBI, &TdlgMainMenu::ActionCheckBIUpdate, &TdlgMainMenu::ActionCheckBIExecute,
+         check},
+        {ActionCheckCC, &TdlgMainMenu::ActionCheckCCUpdate, &TdlgMainMenu::ActionCheckCCExecute,
+         check},
+        {ActionCheckIBAN, &TdlgMainMenu::ActionCheckIBANUpdate,
+         &TdlgMainMenu::ActionCheckIBANExecute, check},
+        {ActionCalcNIF, &TdlgMainMenu::ActionCalcNIFUpdate, &TdlgMainMenu::ActionCalcNIFExecute,
+         calc},
+        {ActionCheckNIF, &TdlgMainMenu::ActionCheckNIFUpdate, &TdlgMainMenu::ActionCheckNIFExecute,
+         check},
+        {ActionCalcNISS, &TdlgMainMenu::ActionCalcNISSUpdate, &TdlgMainMenu::ActionCalcNISSExecute,
+         calc},
+        {ActionCheckNISS, &TdlgMainMenu::ActionCheckNISSUpdate,
+         &TdlgMainMenu::ActionCheckNISSExecute, check},
+        {ActionCalcNUIPC, &TdlgMainMenu::ActionCalcNUIPCUpdate,
+         &TdlgMainMenu::ActionCalcNUIPCExecute, calc},
+        {ActionCheckNUIPC, &TdlgMainMenu::ActionCheckNUIPCUpdate,
+         &TdlgMainMenu::ActionCheckNUIPCExecute, check},
+    };
+    for (const PageCommand& command : commands) {
+        command.action->setIcon(command.glyph);
+        command.action->setEnabled(false); // every counter starts at zero
+        connect(command.action, &QAction::triggered, this,
+                [this, command] { RunCommand(command.action, command.update, command.execute); });
+    }
+    connect(ActionExit, &QAction::triggered, this, [this] { ActionExitExecute(); });
+    connect(ActionInfo, &QAction::triggered, this, [this] { ActionInfoExecute(); });
+    connect(ActionUpdates, &QAction::triggered, this, [this] { ActionUpdatesExecute(); });
+    connect(ActionAcerca, &QAction::triggered, this, [this] { ActionAcercaExecute(); });
+}
+
+void TdlgMainMenu::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu"));
+    QMenu* file = bar->addMenu(QStringLiteral("Ficheiro"));
+    file->setObjectName(QStringLiteral("File1"));
+    BindMenuItem(file, "fechar1", ActionExit);
+    QMenu* help = bar->addMenu(QStringLiteral("Ajuda"));
+    help->setObjectName(QStringLiteral("Ajuda1"));
+    BindMenuItem(help, "Info1", ActionInfo);
+    BindMenuItem(help, "updates", ActionUpdates);
+    BindMenuItem(help, "About1", ActionAcerca);
+}
+
+void TdlgMainMenu::BuildFrame() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(FixedStrip(client, "pnlTop", 10));
+
+    auto* splitterLeft = new QSplitter(Qt::Horizontal, client);
+    splitterLeft->setObjectName(QStringLiteral("SplitterLeft"));
+    splitterLeft->setChildrenCollapsible(false);
+    splitterLeft->setHandleWidth(3);
+    column->addWidget(splitterLeft, 1);
+
+    PageControl = new QTabWidget(splitterLeft);
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setDocumentMode(false);
+    PageControl->setMinimumWidth(200);
+
+    auto* right = new QWidget(splitterLeft);
+    right->setObjectName(QStringLiteral("pnlAllRight"));
+    right->setMinimumWidth(kRightPanelMinWidth);
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(0);
+
+    auto* splitterTop = new QSplitter(Qt::Vertical, right);
+    splitterTop->setObjectName(QStringLiteral("SplitterTop"));
+    splitterTop->setHandleWidth(3);
+    splitterTop->setChildrenCollapsible(false);
+    rightColumn->addWidget(splitterTop);
+
+    imgRight = new QLabel(splitterTop);
+    imgRight->setObjectName(QStringLiteral("imgRight"));
+    imgRight->setMinimumSize(286, 208);
+    imgRight->setAlignment(Qt::AlignCenter);
+
+    auto* notes = new QWidget(splitterTop);
+    auto* notesColumn = new QVBoxLayout(notes);
+    notesColumn->setContentsMargins(0, 0, 0, 0);
+    notesColumn->setSpacing(0);
+    notesColumn->addWidget(FixedStrip(notes, "pnlRightTop", 10));
+    reNotes = MakeRichPane(notes, QStringLiteral("reNotes"));
+    reNotes->setFocusPolicy(Qt::ClickFocus); // not reachable with Tab
+    QPalette face = reNotes->palette();
+    face.setColor(QPalette::Base, palette().color(QPalette::Button));
+    reNotes->setPalette(face);
+    notesColumn->addWidget(reNotes, 1);
+    splitterTop->setStretchFactor(1, 1);
+    splitterTop->handle(1)->setCursor(Qt::SizeVerCursor);
+
+    splitterLeft->setStretchFactor(1, 1);
+    splitterLeft->setSizes({kPageControlWidth, kClientWidth - kPageControlWidth - 3});
+    setCentralWidget(client);
+}
+
+void TdlgMainMenu::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(kStatusBarHeight);
+    // The status bar keeps the standard colours of its platform.
+    bar->setPalette(style()->standardPalette());
+    bar->setAutoFillBackground(true);
+    statusPanel0_ = new QLabel(bar);
+    statusPanel0_->setObjectName(QStringLiteral("StatusBarPanel0"));
+    statusPanel0_->setFixedWidth(250);
+    statusPanel0_->setFont(UiFont());
+    bar->addWidget(statusPanel0_);
+    auto* attribution = new QLabel(kAttribution, bar);
+    attribution->setObjectName(QStringLiteral("StatusBarPanel1"));
+    attribution->setAlignment(Qt::AlignCenter);
+    attribution->setFont(UiFont());
+    attribution->setMinimumWidth(50);
+    bar->addPermanentWidget(attribution);
+}
+
+void TdlgMainMenu::ApplicationIdle() {
+    ActionCalcBIUpdate();
+    ActionCheckBIUpdate();
+    ActionCheckCCUpdate();
+    ActionCheckIBANUpdate();
+    ActionCalcNIFUpdate();
+    ActionCheckNIFUpdate();
+    ActionCalcNISSUpdate();
+    ActionCheckNISSUpdate();
+    ActionCalcNUIPCUpdate();
+    ActionCheckNUIPCUpdate();
+}
+
+void TdlgMainMenu::RunCommand(QAction* action, void (TdlgMainMenu::*updateHandler)(),
+                              void (TdlgMainMenu::*executeHandler)()) {
+    (this->*updateHandler)();
+    if (!action->isEnabled()) {
+        return;
+    }
+    RunHandler([this, executeHandler] { (this->*executeHandler)(); });
+}
+
+void TdlgMainMenu::ShowResultMessage(MessageKind kind, MessageSound sound, const QString& caption,
+                                     const QString& text) {
+    MBoxDlg_->setButtons(mbOK);
+    MBoxDlg_->setDialogType(kind == MessageKind::information ? DialogType::information
+                                                             : DialogType::warning);
+    MBoxDlg_->setWaveIndex(static_cast<int>(sound));
+    MBoxDlg_->Execute(caption, text);
+}
+
+void TdlgMainMenu::ShowResultMessage(const ResultMessage& message) {
+    ShowResultMessage(message.kind, message.sound, message.caption, message.text);
+}
+
+void TdlgMainMenu::ActionExitExecute() {
+    close();
+}
+
+// Not wired yet: opens the information dialog.
+void TdlgMainMenu::ActionInfoExecute() {}
+
+// Not wired yet: runs the update check and, when the server has a newer version, the
+// update wizard.
+void TdlgMainMenu::ActionUpdatesExecute() {}
+
+// Not wired yet: opens the about dialog.
+void TdlgMainMenu::ActionAcercaExecute() {}
+
+} // namespace ui

@@ -1,0 +1,61 @@
+#include "Startup.h"
+
+#include "StyleManager.h"
+#include "uDlgMainMenu.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <system_error>
+
+namespace app {
+
+Startup::Startup(std::filesystem::path folder)
+    : folder_(std::move(folder)), paths_(settings::PathsBeside(folder_)) {}
+
+bool Startup::RestoreSettings() const {
+    if (settings::RestorePlainSettings(paths_)) {
+        return true;
+    }
+    QMessageBox warning(QMessageBox::Warning, kMissingSettingsCaption,
+                        QString(kMissingSettingsText).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+                        QMessageBox::Ok);
+    warning.setObjectName(QStringLiteral("MissingSettingsBox"));
+    warning.exec();
+    return false;
+}
+
+void Startup::PrepareApplication() {
+    // The application name is the title used by the standard boxes.
+    QCoreApplication::setApplicationName(kApplicationTitle);
+    ui::TrySetStyle(ui::kCyanDusk, true);
+}
+
+std::unique_ptr<ui::TdlgMainMenu> Startup::CreateMainWindow() const {
+    return std::make_unique<ui::TdlgMainMenu>(folder_);
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        return self.parent_path();
+    }
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+int RunProgram(const std::filesystem::path& folder) {
+    const Startup startup(folder);
+    startup.RestoreSettings();
+    try {
+        Startup::PrepareApplication();
+        std::unique_ptr<ui::TdlgMainMenu> window = startup.CreateMainWindow();
+        window->show();
+        QApplication::exec();
+        window.reset();
+    } catch (...) {
+        // Whatever escapes the run ends the program quietly.
+    }
+    return 0;
+}
+
+} // namespace app

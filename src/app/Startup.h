@@ -1,0 +1,55 @@
+// The program's start-up and shutdown around the main window: the settings files in a
+// given folder (the executable's folder in the real program), the application's title
+// and visual style, and the main window whose destruction stores the settings again.
+#pragma once
+
+#include "SettingsFiles.h"
+
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+namespace ui {
+class TdlgMainMenu;
+}
+
+namespace app {
+
+inline const QString kMissingSettingsCaption = QStringLiteral("Atenção");
+inline const QString kMissingSettingsText =
+    QStringLiteral("O ficheiro 'controlo.ini' não foi encontrado no computador.\r"
+                   "Serão usadas as definições por defeito.\r"
+                   "O ficheiro será criado quando fechar o programa.\r"
+                   "Por favor, não altere nem elimine o ficheiro!");
+inline const QString kApplicationTitle = QStringLiteral("Tessalune");
+
+class Startup {
+public:
+    explicit Startup(std::filesystem::path folder);
+
+    const settings::SettingsPaths& paths() const { return paths_; }
+
+    // Brings controlo.dat back from controlo.ini, or, when there is no controlo.ini,
+    // warns that the defaults will be used. False when the warning was shown.
+    bool RestoreSettings() const;
+
+    // The application's title and visual style.
+    static void PrepareApplication();
+
+    // The main window; its creation reads the saved position and its destruction writes
+    // it, encrypts controlo.dat into controlo.ini and deletes controlo.dat.
+    std::unique_ptr<ui::TdlgMainMenu> CreateMainWindow() const;
+
+private:
+    std::filesystem::path folder_;
+    settings::SettingsPaths paths_;
+};
+
+// The folder of the running executable.
+std::filesystem::path ExecutableFolder();
+
+// Start-up, the event loop and shutdown for a program that keeps its settings in
+// `folder`; returns the process exit code.
+int RunProgram(const std::filesystem::path& folder);
+
+} // namespace app

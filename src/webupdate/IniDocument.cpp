@@ -47,7 +47,7 @@ void ForEachLine(const QString& text, OnLine onLine) {
 
 IniDocument IniDocument::Parse(const QString& text) {
     IniDocument doc;
-    Section* current = nullptr;
+    std::optional<qsizetype> current;
     ForEachLine(text, [&](QStringView rawLine) {
         const QStringView line = TrimBlanks(rawLine);
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) {
@@ -59,42 +59,45 @@ IniDocument IniDocument::Parse(const QString& text) {
             auto found = doc.sectionByName_.constFind(folded);
             if (found == doc.sectionByName_.constEnd()) {
                 found = doc.sectionByName_.insert(folded, doc.sections_.size());
-                doc.sections_.append(Section{name.toString(), {}, {}});
+                doc.sections_.append(Section{name.toString(), {}});
             }
-            current = &doc.sections_[found.value()];
+            current = found.value();
             return;
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (current == nullptr || eq < 0) {
+        if (!current || eq < 0) {
             return;
         }
         const QStringView key = TrimBlanks(line.first(eq));
-        const QString folded = Folded(key);
-        if (current->valueByKey.contains(folded)) {
-            return; // the first value wins
+        ValueKey valueKey{*current, Folded(key)};
+        if (key.isEmpty() || doc.values_.contains(valueKey)) {
+            return; // no name to look up, or the first value wins
         }
-        current->valueByKey.insert(folded, TrimBlanks(line.sliced(eq + 1)).toString());
-        current->keyNames.append(key.toString());
+        doc.values_.insert(std::move(valueKey), TrimBlanks(line.sliced(eq + 1)).toString());
+        doc.sections_[*current].keyNames.append(key.toString());
     });
     return doc;
 }
 
-const IniDocument::Section* IniDocument::find(const QString& section) const {
+std::optional<qsizetype> IniDocument::find(const QString& section) const {
     const auto found = sectionByName_.constFind(section.toCaseFolded());
-    return found == sectionByName_.constEnd() ? nullptr : &sections_[found.value()];
+    if (found == sectionByName_.constEnd()) {
+        return std::nullopt;
+    }
+    return found.value();
 }
 
 bool IniDocument::hasSection(const QString& section) const {
-    return find(section) != nullptr;
+    return find(section).has_value();
 }
 
 std::optional<QString> IniDocument::value(const QString& section, const QString& key) const {
-    const Section* s = find(section);
-    if (s == nullptr) {
+    const auto index = find(section);
+    if (!index) {
         return std::nullopt;
     }
-    const auto found = s->valueByKey.constFind(key.toCaseFolded());
-    if (found == s->valueByKey.constEnd()) {
+    const auto found = values_.constFind(ValueKey{*index, key.toCaseFolded()});
+    if (found == values_.constEnd()) {
         return std::nullopt;
     }
     return found.value();
@@ -110,8 +113,8 @@ QStringList IniDocument::sectionNames() const {
 }
 
 QStringList IniDocument::keys(const QString& section) const {
-    const Section* s = find(section);
-    return s == nullptr ? QStringList{} : s->keyNames;
+    const auto index = find(section);
+    return index ? sections_[*index].keyNames : QStringList{};
 }
 
 } // namespace webupdate

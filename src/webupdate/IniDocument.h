@@ -5,14 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace webupdate {
 
 // Syntax: "[name]" opens a section; "key=value" gives a value in the current section (the
 // value is everything after the first "="); blank lines, lines starting with ";" and lines
-// without "=" are ignored, as are keys before the first section. Lines end in LF, CR LF or
-// CR. Blanks (spaces and tabs) around section names, keys and values are trimmed. Section
-// and key names compare without regard to case. When a key occurs more than once in a
+// without "=" or with an empty key are ignored, as are keys before the first section. Lines end in
+// LF, CR LF or CR. Blanks (spaces and tabs) around section names, keys and values are trimmed.
+// Section and key names compare without regard to case. When a key occurs more than once in a
 // section, or a section more than once in the file, the first value wins.
 class IniDocument {
 public:
@@ -28,13 +29,16 @@ public:
 private:
     struct Section {
         QString name;
-        QStringList keyNames;               // as first written, in file order
-        QHash<QString, QString> valueByKey; // case-folded key -> value
+        QStringList keyNames; // as first written, in file order
     };
+    // One table for all values keeps many small sections cheap.
+    using ValueKey = std::pair<qsizetype, QString>; // section index, case-folded key
+
     QList<Section> sections_;
     QHash<QString, qsizetype> sectionByName_; // case-folded name -> index in sections_
+    QHash<ValueKey, QString> values_;
 
-    const Section* find(const QString& section) const;
+    std::optional<qsizetype> find(const QString& section) const;
 };
 
 } // namespace webupdate

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the RTF reader's libFuzzer target with clang (ASan + UBSan) and runs it.
 # Usage: scripts/fuzz-rtf.sh [seconds, default 300] [extra libFuzzer options...]
+# Run it from a scratch folder when passing -jobs: libFuzzer writes its logs there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -20,4 +21,5 @@ cp -n "$root"/resources/content/*.rtf "$corpus"/ 2>/dev/null || true
 
 "$build/bin/tessalune-fuzz-rtf" "$corpus" \
     -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -dict="$root/src/ui/content/fuzz/rtf.dict" \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "$@"

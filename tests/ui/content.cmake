@@ -4,3 +4,24 @@
 add_executable(tst_rtf_reader content/RtfReaderTest.cpp)
 target_link_libraries(tst_rtf_reader PRIVATE tessalune_rtf GTest::gtest_main)
 gtest_discover_tests(tst_rtf_reader)
+
+# One QtTest executable per behaviour, each registered with ctest and run offscreen.
+function(tessalune_content_qtest name)
+    add_executable(${name} ${ARGN})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${name} PRIVATE tessalune_content Qt6::Test)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+tessalune_content_qtest(tst_content_resources content/ContentResourcesTest.cpp)
+target_link_libraries(tst_content_resources PRIVATE checkdigit)
+tessalune_content_qtest(tst_formula_links content/FormulaLinksTest.cpp)
+tessalune_content_qtest(tst_information_dialog content/InformationDialogTest.cpp)
+tessalune_content_qtest(tst_about_box content/AboutBoxTest.cpp)
+
+# The about dialog read through the version record of an executable that carries one.
+if(COMMAND tessalune_add_version_record)
+    tessalune_content_qtest(tst_about_version content/AboutVersionTest.cpp)
+    tessalune_add_version_record(tst_about_version VERSION 2.10.3.1400)
+endif()

@@ -110,9 +110,8 @@ void TAboutBox::BuildPanel() {
     Version->setFont(Tahoma(7));
     Version->setMinimumWidth(180);
 
-    Attribution = PlacedLabel(
-        Panel, "Attribution",
-        QStringLiteral("© 2026 Equipa Tessalune - todos os direitos reservados"), {54, 64});
+    Attribution =
+        PlacedLabel(Panel, "Attribution", QStringLiteral("© 2026 Equipa Tessalune"), {54, 64});
     Attribution->setStyleSheet(QStringLiteral("color: black;"));
     Attribution->adjustSize();
 

@@ -72,7 +72,6 @@ std::optional<std::uint64_t> Widen(std::optional<std::uint32_t> value) {
 std::optional<ElfSection> ReadElfSection(FileBytes& file, const ElfSectionTable& table,
                                          std::uint16_t index) {
     const std::uint64_t at = table.offset + std::uint64_t{index} * table.entrySize;
-    ElfSection section;
     const auto name = file.U32(at);
     const auto type = file.U32(at + 4);
     const auto offset = table.wide ? file.U64(at + 0x18) : Widen(file.U32(at + 0x10));

@@ -34,3 +34,14 @@ target_compile_definitions(version_record_tests PRIVATE
 add_dependencies(version_record_tests
     version_probe_stamped version_probe_default version_probe_plain)
 gtest_discover_tests(version_record_tests DISCOVERY_TIMEOUT 60)
+
+# libFuzzer targets of the hostile-input readers: clang only, -DTESSALUNE_FUZZ=ON.
+if(TESSALUNE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    foreach(_fuzz fuzz_version_reader fuzz_settings_ini)
+        add_executable(${_fuzz} ${CMAKE_CURRENT_LIST_DIR}/fuzz/${_fuzz}.cpp)
+        target_compile_options(${_fuzz} PRIVATE -fsanitize=fuzzer,address,undefined)
+        target_link_options(${_fuzz} PRIVATE -fsanitize=fuzzer,address,undefined)
+    endforeach()
+    target_link_libraries(fuzz_version_reader PRIVATE versionrecord)
+    target_link_libraries(fuzz_settings_ini PRIVATE settingsstore)
+endif()

@@ -25,3 +25,10 @@ if(COMMAND tessalune_add_version_record)
     tessalune_content_qtest(tst_about_version content/AboutVersionTest.cpp)
     tessalune_add_version_record(tst_about_version VERSION 2.10.3.1400)
 endif()
+
+# Not a test: renders the content and the dialogs to PNG (scripts/content-screenshots.sh).
+add_executable(tessalune-content-shots content/ContentScreenshots.cpp)
+target_link_libraries(tessalune-content-shots PRIVATE tessalune_content)
+if(COMMAND tessalune_add_version_record)
+    tessalune_add_version_record(tessalune-content-shots)
+endif()

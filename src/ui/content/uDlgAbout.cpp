@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -138,8 +139,23 @@ void TAboutBox::BuildPanel() {
                                           "Território Português. "),
                            {7, 105});
     Comments->setWordWrap(true);
-    Comments->setFixedSize(290, 26);
     Comments->setStyleSheet(QStringLiteral("color: #000080;"));
+    FitComments();
+}
+
+// The designed 290 x 26 holds the description in the designed font; a wider stand-in font
+// gets a smaller size and the room down to the panel's edge rather than being cut off.
+void TAboutBox::FitComments() {
+    constexpr int kWidth = 290;
+    constexpr int kDesignedHeight = 26;
+    const int room = Panel->height() - Comments->y() - Panel->frameWidth();
+    QFont font = Comments->font();
+    Comments->setFixedWidth(kWidth);
+    while (Comments->heightForWidth(kWidth) > room && font.pointSize() > 6) {
+        font.setPointSize(font.pointSize() - 1);
+        Comments->setFont(font);
+    }
+    Comments->setFixedHeight(std::clamp(Comments->heightForWidth(kWidth), kDesignedHeight, room));
 }
 
 void TAboutBox::FormCreate() {

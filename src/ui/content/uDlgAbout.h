@@ -33,6 +33,7 @@ protected:
 private:
     void BuildLayout();
     void BuildPanel();
+    void FitComments();
     void FormCreate();
     void FormShow();
 

@@ -40,6 +40,8 @@ void AboutBoxTest::layoutAndTexts() {
     QVERIFY(box.reNote->toPlainText().contains(QStringLiteral("sem qualquer garantia")));
     QVERIFY(box.slWebSite->text().contains(content::ProgramWebSite().toString()));
     QCOMPARE(box.slWebSite->cursor().shape(), Qt::PointingHandCursor);
+    // The description is never cut off, whatever font stands in for the designed one.
+    QVERIFY(box.Comments->heightForWidth(box.Comments->width()) <= box.Comments->height());
     for (QWidget* child : box.Panel->findChildren<QWidget*>())
         QVERIFY2(box.Panel->rect().contains(child->geometry()), qPrintable(child->objectName()));
 }

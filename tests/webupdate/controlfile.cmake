@@ -15,13 +15,21 @@ target_link_libraries(webupdate_core_tests PRIVATE webupdate_core GTest::gtest G
 include(GoogleTest)
 gtest_discover_tests(webupdate_core_tests DISCOVERY_MODE PRE_TEST)
 
-# libFuzzer targets for the hostile-input parsers: clang only, -DTESSALUNE_FUZZ=ON.
+# libFuzzer targets for the hostile-input parsers: clang only, -DTESSALUNE_FUZZ=ON. The
+# library is rebuilt with coverage and sanitizers so the fuzzer sees inside it.
 option(TESSALUNE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-if(TESSALUNE_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+if(TESSALUNE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    get_target_property(core_sources webupdate_core SOURCES)
+    add_library(webupdate_core_fuzz STATIC ${core_sources})
+    target_include_directories(webupdate_core_fuzz PUBLIC
+        ${CMAKE_SOURCE_DIR}/src/webupdate ${CMAKE_SOURCE_DIR}/src/app)
+    target_link_libraries(webupdate_core_fuzz PUBLIC Qt6::Core)
+    target_compile_options(webupdate_core_fuzz PUBLIC
+        -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     foreach(target controlfile version date prefix)
-        add_executable(fuzz_${target} ${CMAKE_CURRENT_LIST_DIR}/controlfile/fuzz/fuzz_${target}.cpp)
-        target_link_libraries(fuzz_${target} PRIVATE webupdate_core)
-        target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address,undefined)
-        target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer,address,undefined)
+        add_executable(tessalune-fuzz-${target}
+            ${CMAKE_CURRENT_LIST_DIR}/controlfile/fuzz/fuzz_${target}.cpp)
+        target_link_libraries(tessalune-fuzz-${target} PRIVATE webupdate_core_fuzz)
+        target_link_options(tessalune-fuzz-${target} PRIVATE -fsanitize=fuzzer,address,undefined)
     endforeach()
 endif()

@@ -1,0 +1,167 @@
+// Start-up and shutdown on a real settings folder: the encrypted and plain settings
+// files, the missing-file warning, the saved window position and the style.
+#include "Startup.h"
+#include "CryptFile.h"
+#include "SettingsDC.h"
+#include "StyleManager.h"
+#include "UiTestSupport.h"
+#include "uDlgMainMenu.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using uitest::ModalCatcher;
+
+namespace {
+
+const QString kWarningShown =
+    QStringLiteral("O ficheiro 'controlo.ini' não foi encontrado no computador.\n"
+                   "Serão usadas as definições por defeito.\n"
+                   "O ficheiro será criado quando fechar o programa.\n"
+                   "Por favor, não altere nem elimine o ficheiro!");
+
+void WritePlain(const fs::path& file, const std::string& content) {
+    std::ofstream out(file, std::ios::binary);
+    out << content;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// One run of the program's start and end, with the window moved to `moveTo` when given.
+struct RunResult {
+    bool warned = false;
+    QPoint startPosition;
+    std::vector<uitest::CaughtBox> boxes;
+};
+
+RunResult RunOnce(const fs::path& folder, std::optional<QPoint> moveTo = std::nullopt) {
+    RunResult result;
+    ModalCatcher catcher;
+    const app::Startup startup(folder);
+    result.warned = !startup.RestoreSettings();
+    app::Startup::PrepareApplication();
+    {
+        std::unique_ptr<ui::TdlgMainMenu> window = startup.CreateMainWindow();
+        result.startPosition = window->pos();
+        if (moveTo) {
+            window->move(*moveTo);
+        }
+    }
+    uitest::RunUntilIdle();
+    result.boxes = catcher.boxes();
+    return result;
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstRunWarnsAndCreatesEncryptedFile();
+    void secondRunRestoresThePosition();
+    void leftOverPlainFileWarnsButIsUsed();
+    void bothFilesPresentDecryptionWins();
+    void damagedEncryptedFileKeepsDesignedPosition();
+    void unwritableFolderShowsErrorAndGoesOn();
+    void prepareSetsTitleAndStyle();
+};
+
+void StartupTest::firstRunWarnsAndCreatesEncryptedFile() {
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const RunResult run = RunOnce(folder);
+    QVERIFY(run.warned);
+    QCOMPARE(run.boxes.size(), size_t(1));
+    QCOMPARE(run.boxes[0].objectName, QStringLiteral("MissingSettingsBox"));
+    QCOMPARE(run.boxes[0].title, QStringLiteral("Atenção"));
+    QCOMPARE(run.boxes[0].text, kWarningShown);
+    QCOMPARE(run.boxes[0].dialogType, QStringLiteral("warning"));
+    QCOMPARE(run.boxes[0].buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(run.startPosition, QPoint(0, 0));
+    QVERIFY(fs::exists(folder / "controlo.ini"));
+    QVERIFY(!fs::exists(folder / "controlo.dat"));
+}
+
+void StartupTest::secondRunRestoresThePosition() {
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    RunOnce(folder, QPoint(123, 45));
+    const std::string encrypted = ReadAll(folder / "controlo.ini");
+    QVERIFY(encrypted.find("[Main]") == std::string::npos); // not stored in plain
+
+    const RunResult second = RunOnce(folder);
+    QVERIFY(!second.warned);
+    QVERIFY(second.boxes.empty());
+    QCOMPARE(second.startPosition, QPoint(123, 45));
+    QVERIFY(fs::exists(folder / "controlo.ini"));
+    QVERIFY(!fs::exists(folder / "controlo.dat"));
+}
+
+void StartupTest::leftOverPlainFileWarnsButIsUsed() {
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    WritePlain(folder / "controlo.dat", "[Main]\r\nLeft=33\r\nTop=44\r\n");
+    const RunResult run = RunOnce(folder);
+    QVERIFY(run.warned);
+    QCOMPARE(run.boxes.size(), size_t(1));
+    QCOMPARE(run.startPosition, QPoint(33, 44));
+    QVERIFY(fs::exists(folder / "controlo.ini"));
+    QVERIFY(!fs::exists(folder / "controlo.dat"));
+}
+
+void StartupTest::bothFilesPresentDecryptionWins() {
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    RunOnce(folder, QPoint(70, 80)); // leaves controlo.ini with (70, 80)
+    WritePlain(folder / "controlo.dat", "[Main]\r\nLeft=5\r\nTop=6\r\n");
+    const RunResult run = RunOnce(folder);
+    QVERIFY(!run.warned);
+    QCOMPARE(run.startPosition, QPoint(70, 80));
+}
+
+void StartupTest::damagedEncryptedFileKeepsDesignedPosition() {
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    WritePlain(folder / "controlo.ini", std::string(40, '\x5a'));
+    const RunResult run = RunOnce(folder);
+    QVERIFY(!run.warned);
+    QCOMPARE(run.startPosition, QPoint(0, 0));
+    // The keys written at the end are added to what the damaged file held.
+    const fs::path plain = folder / "check.dat";
+    settings::CryptFile(folder / "controlo.ini", plain, settings::kPassPhrase, false);
+    QVERIFY(ReadAll(plain).find("[Main]") != std::string::npos);
+}
+
+void StartupTest::unwritableFolderShowsErrorAndGoesOn() {
+    QTemporaryDir dir;
+    const fs::path folder = fs::path(dir.path().toStdString()) / "gone";
+    const RunResult run = RunOnce(folder);
+    // The warning, then the creation's and the destruction's write errors.
+    QVERIFY(run.warned);
+    QCOMPARE(run.boxes.size(), size_t(3));
+    const QString path = QString::fromStdString((folder / "controlo.dat").string());
+    for (size_t i = 1; i < run.boxes.size(); ++i) {
+        QCOMPARE(run.boxes[i].objectName, QStringLiteral("StandardErrorBox"));
+        QCOMPARE(run.boxes[i].text, QStringLiteral("Unable to write to %1").arg(path));
+    }
+    QCOMPARE(run.startPosition, QPoint(0, 0));
+    QVERIFY(!fs::exists(folder / "controlo.ini"));
+}
+
+void StartupTest::prepareSetsTitleAndStyle() {
+    app::Startup::PrepareApplication();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessalune"));
+    QCOMPARE(ui::ActiveStyleName(), QStringLiteral("Cyan Dusk"));
+    const fs::path self = app::ExecutableFolder();
+    QCOMPARE(QString::fromStdString(self.string()), QCoreApplication::applicationDirPath());
+}
+
+QTEST_MAIN(StartupTest)
+#include "StartupTest.moc"

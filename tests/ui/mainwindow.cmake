@@ -1,0 +1,28 @@
+# Tests of the main window: its window-free rules (GoogleTest) and the real window driven
+# with QtTest on the offscreen platform.
+set(_mw ${CMAKE_CURRENT_LIST_DIR}/mainwindow)
+
+include(GoogleTest)
+add_executable(ui_logic_test ${_mw}/UiLogicTest.cpp)
+target_link_libraries(ui_logic_test PRIVATE tessalune_uilogic GTest::gtest_main)
+target_compile_definitions(ui_logic_test PRIVATE
+    TESSALUNE_SOUNDS_DIR="${CMAKE_SOURCE_DIR}/resources/sounds")
+gtest_discover_tests(ui_logic_test)
+
+add_library(tessalune_uitestsupport STATIC
+    ${_mw}/support/UiTestSupport.cpp
+    ${_mw}/support/WindowFixture.cpp)
+set_target_properties(tessalune_uitestsupport PROPERTIES AUTOMOC ON)
+target_include_directories(tessalune_uitestsupport PUBLIC ${_mw}/support)
+target_link_libraries(tessalune_uitestsupport PUBLIC tessalune_ui Qt6::Test)
+
+foreach(_test Pages Fields Frame)
+    set(_target mainwindow_${_test}_test)
+    string(TOLOWER ${_target} _target)
+    add_executable(${_target} ${_mw}/${_test}Test.cpp)
+    set_target_properties(${_target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${_target} PRIVATE tessalune_uitestsupport)
+    add_test(NAME ${_target} COMMAND ${_target})
+    set_tests_properties(${_target} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endforeach()

@@ -1,0 +1,231 @@
+// The masked fields and the keyboard of the main window: refusals, required letters,
+// Escape, upper-casing, and Enter moving on without running a command.
+#include "UiTestSupport.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextBrowser>
+
+using uitest::ModalCatcher;
+using uitest::WindowFixture;
+
+namespace {
+
+// The window gets the activation back once a box has closed, as on a desktop.
+void Reactivate(WindowFixture& f) {
+    f.window().activateWindow();
+    (void)QTest::qWaitForWindowActive(&f.window());
+}
+
+} // namespace
+
+class FieldsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void leavingWithEmptyLetterIsRefused_data();
+    void leavingWithEmptyLetterIsRefused();
+    void leavingUnchangedFieldIsAllowed();
+    void escapeRestoresTheTextOnEntry_data();
+    void escapeRestoresTheTextOnEntry();
+    void typedLettersAreUpperCased_data();
+    void typedLettersAreUpperCased();
+    void fieldsHoldNoMoreThanTheirPositions_data();
+    void fieldsHoldNoMoreThanTheirPositions();
+    void enterMovesToTheNextTabStop_data();
+    void enterMovesToTheNextTabStop();
+};
+
+void FieldsTest::leavingWithEmptyLetterIsRefused_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("cursor");
+    QTest::newRow("CC one digit") << "meLetrasCheckCC"
+                                  << "5" << 1;
+    QTest::newRow("CC one letter") << "meLetrasCheckCC"
+                                   << "5Z" << 2;
+    QTest::newRow("IBAN one letter") << "meNumberCheckIBAN1"
+                                     << "E" << 1;
+    QTest::newRow("IBAN digits only") << "meNumberCheckIBAN1"
+                                      << "" << 0;
+}
+
+void FieldsTest::leavingWithEmptyLetterIsRefused() {
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(int, cursor);
+    WindowFixture f;
+    ModalCatcher catcher;
+    ui::MaskEdit* edit = f.field(field.toLatin1().constData());
+    f.type(field.toLatin1().constData(), keys);
+    if (keys.isEmpty()) {
+        // Typed and erased again: still a change of the field.
+        QTest::keyClick(edit, 'A');
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    QTest::keyClick(edit, Qt::Key_Tab);
+    uitest::RunUntilIdle();
+    QCOMPARE(catcher.boxes().size(), size_t(1));
+    QCOMPARE(catcher.boxes().front().objectName, QStringLiteral("StandardErrorBox"));
+    QCOMPARE(catcher.boxes().front().text,
+             QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+    QCOMPARE(f.window().focusWidget(), static_cast<QWidget*>(edit));
+    QCOMPARE(edit->cursorPosition(), cursor);
+    Reactivate(f);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
+    // Leaving again is refused again; Escape abandons the change and lets the user go.
+    QTest::keyClick(edit, Qt::Key_Tab);
+    uitest::RunUntilIdle();
+    QCOMPARE(catcher.boxes().size(), size_t(2));
+    Reactivate(f);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(edit->fieldText().trimmed(), QString());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    uitest::RunUntilIdle();
+    QCOMPARE(catcher.boxes().size(), size_t(2));
+    QVERIFY(f.window().focusWidget() != edit);
+}
+
+void FieldsTest::leavingUnchangedFieldIsAllowed() {
+    WindowFixture f;
+    ModalCatcher catcher;
+    ui::MaskEdit* edit = f.field("meLetrasCheckCC");
+    f.type("meLetrasCheckCC", QString());
+    QTest::keyClick(edit, Qt::Key_Tab);
+    uitest::RunUntilIdle();
+    QVERIFY(catcher.boxes().empty());
+    QVERIFY(f.window().focusWidget() != edit);
+}
+
+void FieldsTest::escapeRestoresTheTextOnEntry_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("BI") << "meNumberCalcBI"
+                        << "1234"
+                        << "56"
+                        << "    1234";
+    QTest::newRow("CC letters") << "meLetrasCheckCC"
+                                << "5ZZ7"
+                                << "4"
+                                << "5ZZ7";
+}
+
+void FieldsTest::escapeRestoresTheTextOnEntry() {
+    QFETCH(QString, field);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, read);
+    WindowFixture f;
+    ModalCatcher catcher;
+    ui::MaskEdit* edit = f.field(field.toLatin1().constData());
+    f.type(field.toLatin1().constData(), first);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    uitest::RunUntilIdle();
+    // A new visit: the text on entry is what the first visit left.
+    edit->setFocus(Qt::TabFocusReason);
+    edit->setCursorPosition(first.size() == edit->maxLength() ? 0 : static_cast<int>(first.size()));
+    QTest::keyClicks(edit, second);
+    QVERIFY(edit->fieldText() != read);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(edit->fieldText(), read);
+    QVERIFY(catcher.boxes().empty());
+}
+
+void FieldsTest::typedLettersAreUpperCased_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("CC letters") << "meLetrasCheckCC"
+                                << "5zw2"
+                                << "5ZW2";
+    QTest::newRow("IBAN country") << "meNumberCheckIBAN1"
+                                  << "de89"
+                                  << "DE89";
+    QTest::newRow("IBAN account") << "edtNumberCheckIBAN2"
+                                  << "iban 13m02606"
+                                  << "IBAN 13M02606";
+}
+
+void FieldsTest::typedLettersAreUpperCased() {
+    QFETCH(QString, field);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    WindowFixture f;
+    f.type(field.toLatin1().constData(), keys);
+    QCOMPARE(f.find<QLineEdit>(field.toLatin1().constData())->text(), shown);
+}
+
+void FieldsTest::fieldsHoldNoMoreThanTheirPositions_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("positions");
+    QTest::newRow("BI") << "meNumberCalcBI" << 8;
+    QTest::newRow("BI dc") << "meDCCheckBI" << 1;
+    QTest::newRow("NIF check") << "meNumberCheckNIF" << 9;
+    QTest::newRow("NISS") << "meNumberCalcNISS" << 10;
+    QTest::newRow("NUIPC") << "meNumberCalcNUIPC" << 6;
+    QTest::newRow("NUIPC year") << "meYearCheckNUIPC" << 2;
+    QTest::newRow("IBAN account") << "edtNumberCheckIBAN2" << 30;
+}
+
+void FieldsTest::fieldsHoldNoMoreThanTheirPositions() {
+    QFETCH(QString, field);
+    QFETCH(int, positions);
+    WindowFixture f;
+    auto* edit = f.find<QLineEdit>(field.toLatin1().constData());
+    QCOMPARE(edit->maxLength(), positions);
+    f.type(field.toLatin1().constData(), QString(positions + 3, QLatin1Char('7')));
+    QCOMPARE(edit->text(), QString(positions, QLatin1Char('7')));
+}
+
+void FieldsTest::enterMovesToTheNextTabStop_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("BI calc to check") << "12345678"
+                                      << "meNumberCalcBI"
+                                      << "meNumberCheckBI";
+    QTest::newRow("BI last field to pane") << "9"
+                                           << "meDCCheckBI"
+                                           << "reTS1";
+    QTest::newRow("CC letters to pane") << "5ZZ7"
+                                        << "meLetrasCheckCC"
+                                        << "reTS2";
+    QTest::newRow("IBAN account to pane") << "21000418450200051332"
+                                          << "edtNumberCheckIBAN2"
+                                          << "reTS3";
+    QTest::newRow("NIF check to pane") << "123456789"
+                                       << "meNumberCheckNIF"
+                                       << "reTS4";
+    QTest::newRow("NUIPC year to check number") << "23"
+                                                << "meYearCalcNUIPC"
+                                                << "meNumberCheckNUIPC";
+    QTest::newRow("NUIPC dc to pane") << "2"
+                                      << "meDCCheckNUIPC"
+                                      << "reTS6";
+}
+
+void FieldsTest::enterMovesToTheNextTabStop() {
+    QFETCH(QString, input);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    WindowFixture f;
+    ModalCatcher catcher;
+    if (from == QLatin1String("meDCCheckBI")) {
+        f.type("meNumberCheckBI", QStringLiteral("12345678"));
+    }
+    if (from == QLatin1String("meNumberCheckNIF") || from == QLatin1String("meLetrasCheckCC")) {
+        f.type(from == QLatin1String("meLetrasCheckCC") ? "meNumberCheckCC" : "meNumberCheckNIF",
+               QStringLiteral("99990000"));
+    }
+    f.type(from.toLatin1().constData(), input);
+    QWidget* source = f.find<QWidget>(from.toLatin1().constData());
+    QTest::keyClick(source, Qt::Key_Return);
+    uitest::RunUntilIdle();
+    QCOMPARE(f.window().focusWidget()->objectName(), to);
+    QVERIFY(catcher.boxes().empty()); // Enter never runs Verificar
+}
+
+QTEST_MAIN(FieldsTest)
+#include "FieldsTest.moc"

@@ -53,8 +53,11 @@ IniDocument IniDocument::Parse(const QString& text) {
         if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) {
             return;
         }
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            const QStringView name = TrimBlanks(line.sliced(1, line.size() - 2));
+        const qsizetype close =
+            line.startsWith(QLatin1Char('[')) ? line.indexOf(QLatin1Char(']')) : -1;
+        if (close > 0) {
+            // Whatever follows the closing bracket (a comment, say) is not part of the name.
+            const QStringView name = TrimBlanks(line.sliced(1, close - 1));
             const QString folded = Folded(name);
             auto found = doc.sectionByName_.constFind(folded);
             if (found == doc.sectionByName_.constEnd()) {

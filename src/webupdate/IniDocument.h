@@ -9,12 +9,12 @@
 
 namespace webupdate {
 
-// Syntax: "[name]" opens a section; "key=value" gives a value in the current section (the
-// value is everything after the first "="); blank lines, lines starting with ";" and lines
-// without "=" or with an empty key are ignored, as are keys before the first section. Lines end in
-// LF, CR LF or CR. Blanks (spaces and tabs) around section names, keys and values are trimmed.
-// Section and key names compare without regard to case. When a key occurs more than once in a
-// section, or a section more than once in the file, the first value wins.
+// Syntax: "[name]" opens a section (text after the "]" is ignored); "key=value" gives a value in
+// the current section (the value is everything after the first "="); blank lines, lines starting
+// with ";" and lines without "=" or with an empty key are ignored, as are keys before the first
+// section. Lines end in LF, CR LF or CR. Blanks (spaces and tabs) around section names, keys and
+// values are trimmed. Section and key names compare without regard to case. When a key occurs more
+// than once in a section, or a section more than once in the file, the first value wins.
 class IniDocument {
 public:
     static IniDocument Parse(const QString& text);

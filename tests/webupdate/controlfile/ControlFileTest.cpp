@@ -177,7 +177,7 @@ TEST(ControlFileTest, SyntaxRules) {
                                                    "  ;indented comment=x\n"
                                                    "\t\n"
                                                    "=no key\n"
-                                                   "[ B ]\r"
+                                                   "[ B ] ; trailing comment\r"
                                                    "x=lone CR line end\r"
                                                    "[a]\n"
                                                    "other=merged into the first A\n"

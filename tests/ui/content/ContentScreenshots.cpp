@@ -63,6 +63,20 @@ bool SavePage(int page, const QDir& folder) {
         content::InstallFormulaLink(formula, content::NUIPCReferenceAddress());
     bool loaded = content::LoadRichTextResource(formula, content::PageContentAt(page).formulaName);
     loaded = content::LoadSidePanel(image, notes, page) && loaded;
+    // The whole formula text at the pane's width, to read what lies below the fold.
+    QTextBrowser full;
+    full.setOpenLinks(false);
+    full.setFixedWidth(355);
+    if (page == 0 || page == 5)
+        content::InstallFormulaLink(&full, page == 0 ? content::BIReferenceAddress()
+                                                     : content::NUIPCReferenceAddress());
+    loaded =
+        content::LoadRichTextResource(&full, content::PageContentAt(page).formulaName) && loaded;
+    full.document()->setTextWidth(full.viewport()->width());
+    full.setFixedHeight(static_cast<int>(full.document()->size().height()) + 2 * full.frameWidth() +
+                        4);
+    const QString pageName = QString::fromLatin1(kPageNames[page]);
+    loaded = Save(full, folder, QStringLiteral("formula-") + pageName) && loaded;
     return Save(
                window, folder,
                QStringLiteral("page-%1-%2").arg(page).arg(QString::fromLatin1(kPageNames[page]))) &&

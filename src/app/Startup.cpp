@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "Glyphs.h"
 #include "StyleManager.h"
 #include "uDlgMainMenu.h"
 
@@ -27,6 +28,7 @@ bool Startup::RestoreSettings() const {
 void Startup::PrepareApplication() {
     // The application name is the title used by the standard boxes.
     QCoreApplication::setApplicationName(kApplicationTitle);
+    QApplication::setWindowIcon(ui::ProgramIcon());
     ui::TrySetStyle(ui::kCyanDusk, true);
 }
 

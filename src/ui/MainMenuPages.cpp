@@ -123,9 +123,9 @@ void TdlgMainMenu::BuildPageIBAN(QGroupBox* upper, QGroupBox* lower) {
                                        QStringLiteral("!LL99;1;_"), kLeft, kFieldY, 52);
     meNumberCheckIBAN1->setUpperCase(true);
     PlaceLabel(lower, QStringLiteral("lblIBANTotal"),
-               QStringLiteral("Número completo (com ou sem espaços):"), 82, kCaptionY);
+               QStringLiteral("Número completo (com ou sem espaços):"), 100, kCaptionY);
     edtNumberCheckIBAN2 =
-        PlaceLineEdit(lower, QStringLiteral("edtNumberCheckIBAN2"), 82, kFieldY, 250);
+        PlaceLineEdit(lower, QStringLiteral("edtNumberCheckIBAN2"), 100, kFieldY, 236);
     edtNumberCheckIBAN2->setMaxLength(30);
     PlaceCommandButton(lower, QStringLiteral("sbCheckIBAN"), ActionCheckIBAN);
 

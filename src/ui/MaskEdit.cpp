@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace ui {
@@ -145,9 +146,10 @@ void MaskEdit::cutSelection() {
 
 void MaskEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
+    const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (event->key() == Qt::Key_Backspace) {
         emit keyTyped(QChar(8));
-    } else if (!typed.isEmpty() && typed.front().unicode() >= 32) {
+    } else if (!commandKey && !typed.isEmpty() && typed.front().unicode() >= 32) {
         emit keyTyped(typed.front());
     }
 
@@ -190,8 +192,7 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
-    const bool character = !typed.isEmpty() && typed.front().unicode() >= 32 &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool character = !commandKey && !typed.isEmpty() && typed.front().unicode() >= 32;
     if (character) {
         for (const QChar c : typed) {
             typeCharacter(c);
@@ -203,6 +204,15 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
 
 void MaskEdit::inputMethodEvent(QInputMethodEvent* event) {
     event->ignore();
+}
+
+void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button would insert the selection unmasked.
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void MaskEdit::focusInEvent(QFocusEvent* event) {

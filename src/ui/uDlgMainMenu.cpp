@@ -75,6 +75,8 @@ TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder, QWidget*
     MBoxDlg_ = new MBoxDlg(WaveList_, this);
     MBoxDlg_->setObjectName(QStringLiteral("MBoxDlg"));
 
+    ActionManager_ = new QObject(this);
+    ActionManager_->setObjectName(QStringLiteral("ActionManager"));
     BuildActions();
     BuildMenus();
     BuildFrame();
@@ -179,7 +181,7 @@ bool TdlgMainMenu::FormKeyPress(QKeyEvent* event) {
 }
 
 QAction* TdlgMainMenu::MakeAction(const char* name, const QString& caption, const QString& hint) {
-    auto* action = new QAction(caption, this);
+    auto* action = new QAction(caption, ActionManager_);
     action->setObjectName(QString::fromLatin1(name));
     action->setProperty("hint", hint);
     const HintParts parts = SplitHint(hint);
@@ -343,6 +345,7 @@ void TdlgMainMenu::BuildStatusBar() {
     attribution->setAlignment(Qt::AlignCenter);
     attribution->setFont(UiFont());
     attribution->setMinimumWidth(50);
+    attribution->setContentsMargins(6, 0, 6, 0);
     bar->addPermanentWidget(attribution);
 }
 

@@ -137,7 +137,8 @@ private:
     MBoxDlg* MBoxDlg_ = nullptr;
     WaveList* WaveList_ = nullptr;
 
-    // Actions of ActionManager.
+    // The action list and its actions.
+    QObject* ActionManager_ = nullptr;
     QAction* ActionCalcBI = nullptr;
     QAction* ActionCheckBI = nullptr;
     QAction* ActionCheckCC = nullptr;

@@ -26,3 +26,7 @@ foreach(_test Pages Fields Frame)
     set_tests_properties(${_target} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endforeach()
+
+# Not a test: saves screenshots of every page on a display (scripts/screenshot.sh).
+add_executable(mainwindow_screenshots ${_mw}/ScreenshotTour.cpp)
+target_link_libraries(mainwindow_screenshots PRIVATE tessalune_uitestsupport tessalune_startup)

@@ -1,0 +1,105 @@
+// Walks through the six pages of the real main window, as a user would, and saves a
+// screenshot of each after a Calcular and after a verdict. Run on a display (for
+// example Xvfb, see scripts/screenshot.sh): mainwindow_screenshots <output folder>.
+#include "Startup.h"
+#include "UiTestSupport.h"
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString g_folder;
+
+void SaveScreen(const QString& name) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0).save(QDir(g_folder).filePath(name + QStringLiteral(".png")));
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        uitest::RunUntilIdle();
+        QTest::qWait(50); // lets the display server draw before grabbing
+    }
+}
+
+// Clicks a Verificar button and saves the screen while its result box is open.
+void ClickAndGrabBox(uitest::WindowFixture& f, const char* button, const QString& name) {
+    QTimer poll;
+    poll.setInterval(100);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, name] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            return;
+        }
+        poll.stop();
+        QTest::qWait(200);
+        SaveScreen(name);
+        for (QPushButton* ok : modal->findChildren<QPushButton*>()) {
+            ok->click();
+        }
+    });
+    poll.start();
+    f.click(button);
+}
+
+struct Step {
+    int page;
+    const char* input; // "field=keys;..."
+    const char* calc;  // Calcular button or nullptr
+    const char* check; // Verificar button
+    const char* name;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(g_folder);
+    app::Startup::PrepareApplication();
+    uitest::WindowFixture f;
+    f.window().move(16, 16);
+
+    const Step steps[] = {
+        {0, "meNumberCalcBI=12345678;meNumberCheckBI=12345678;meDCCheckBI=9", "sbCalcBI",
+         "sbCheckBI", "bi"},
+        {1, "meNumberCheckCC=99990000;meLetrasCheckCC=5ZZ7", nullptr, "sbCheckCC", "cc"},
+        {2, "meNumberCheckIBAN1=ES91;edtNumberCheckIBAN2=2100 0418 4502 0005 1332", nullptr,
+         "sbCheckIBAN", "iban"},
+        {3, "meNumberCalcNIF=12345678;meNumberCheckNIF=123456780", "sbCalcNIF", "sbCheckNIF",
+         "nif"},
+        {4, "meNumberCalcNISS=1234567890;meNumberCheckNISS=1234567890;meDCCheckNISS=2",
+         "sbCalcNISS", "sbCheckNISS", "niss"},
+        {5,
+         "meNumberCalcNUIPC=123456;meYearCalcNUIPC=23;meNumberCheckNUIPC=123456;"
+         "meYearCheckNUIPC=23;meDCCheckNUIPC=2",
+         "sbCalcNUIPC", "sbCheckNUIPC", "nuipc"},
+    };
+    for (const Step& step : steps) {
+        f.showPage(step.page);
+        for (const QString& entry :
+             QString::fromUtf8(step.input).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const qsizetype eq = entry.indexOf(QLatin1Char('='));
+            f.type(entry.left(eq).toLatin1().constData(), entry.mid(eq + 1));
+        }
+        if (step.calc) {
+            f.click(step.calc);
+        }
+        Settle();
+        SaveScreen(QString::fromLatin1(step.name));
+        ClickAndGrabBox(f, step.check, QString::fromLatin1(step.name) + QStringLiteral("-verdict"));
+        Settle();
+    }
+    // The window alone, for the README.
+    f.showPage(0);
+    Settle();
+    f.window().grab().save(QDir(g_folder).filePath(QStringLiteral("window-bi.png")));
+    return 0;
+}

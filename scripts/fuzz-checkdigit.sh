@@ -9,9 +9,13 @@ shift || true
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 corpus="$build/fuzz-corpus"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTESSALUNE_FUZZ=ON -DTESSALUNE_SANITIZE=ON -DTESSALUNE_BENCH=OFF >/dev/null
-cmake --build "$build" --target fuzz_checkdigit -j"$(nproc)"
+# Compiled directly, not through the project's CMake, so the engine can be fuzzed even
+# while other areas of the tree do not configure. (The CMake route is -DTESSALUNE_FUZZ=ON
+# with clang, target fuzz_checkdigit.)
+mkdir -p "$build"
+clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
+    -I"$root/src/checkdigit" "$root"/src/checkdigit/*.cpp \
+    "$root/tests/checkdigit/fuzz/fuzz_checkdigit.cpp" -o "$build/fuzz_checkdigit"
 
 mkdir -p "$corpus"
 # Seeds: the valid numbers of every kind, so the fuzzer starts from real shapes.
@@ -23,5 +27,5 @@ printf '99990000|5ZZ7' >"$corpus/cc"
 printf 'ES91|IBAN 2100 0418 4502 0005 1332' >"$corpus/iban"
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-"$build/bin/fuzz_checkdigit" -max_total_time="$seconds" -max_len=4096 \
+"$build/fuzz_checkdigit" -max_total_time="$seconds" -max_len=4096 \
     -artifact_prefix="$build/" "$@" "$corpus"

@@ -243,8 +243,8 @@ void MaskEdit::focusOutEvent(QFocusEvent* event) {
 
 void MaskEdit::refuseInvalidExit() {
     const int position = content_.firstUnfilledRequired();
-    if (position < 0) {
-        return;
+    if (position < 0 || !window()->isVisible()) {
+        return; // filled in meanwhile, or the window is closing
     }
     ShowStandardError(kInvalidInput);
     returningAfterRefusal_ = !hasFocus();

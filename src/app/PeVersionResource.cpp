@@ -163,12 +163,12 @@ std::optional<tfvi> PeImage::VersionFromResources() {
 }
 
 bool HasKey(const unsigned char* bytes) {
-    for (std::size_t i = 0; i < layout::kKey.size(); ++i) {
+    for (std::size_t i = 0; i < layout::kKeyLength; ++i) {
         if (Le16(bytes + layout::kKeyOffset + 2 * i) != layout::kKey[i]) {
             return false;
         }
     }
-    return Le16(bytes + layout::kKeyOffset + 2 * layout::kKey.size()) == 0;
+    return Le16(bytes + layout::kKeyOffset + 2 * layout::kKeyLength) == 0;
 }
 
 } // namespace

@@ -82,13 +82,15 @@ std::optional<ElfSection> ReadElfSection(FileBytes& file, const ElfSectionTable&
     return ElfSection{*name, *type, *offset, *size};
 }
 
-bool NameIs(FileBytes& file, const ElfSection& names, std::uint32_t name, std::string_view wanted) {
-    std::array<unsigned char, layout::kSectionName.size() + 1> bytes{};
+// Whether the section name at `name` in the names section is ours, terminator included.
+bool IsRecordSection(FileBytes& file, const ElfSection& names, std::uint32_t name) {
+    std::array<unsigned char, sizeof layout::kSectionName> bytes{};
     if (name >= names.size || bytes.size() > names.size - name ||
         !file.Read(names.offset + name, bytes)) {
         return false;
     }
-    return std::equal(wanted.begin(), wanted.end(), bytes.begin()) && bytes.back() == 0;
+    return std::equal(bytes.begin(), bytes.end(), std::begin(layout::kSectionName),
+                      [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
 }
 
 // An ELF executable of ours keeps its record in a section of its own, which is found
@@ -106,7 +108,7 @@ std::optional<tfvi> ReadElfRecord(FileBytes& file) {
     }
     for (std::uint16_t i = 0; i < table->count; ++i) {
         const auto section = ReadElfSection(file, *table, i);
-        if (!section || !NameIs(file, *names, section->name, layout::kSectionName)) {
+        if (!section || !IsRecordSection(file, *names, section->name)) {
             continue;
         }
         if (section->type == kSectionNoBits) {
@@ -119,7 +121,8 @@ std::optional<tfvi> ReadElfRecord(FileBytes& file) {
 
 std::vector<unsigned char> KeyPattern() {
     std::vector<unsigned char> pattern;
-    for (const char16_t unit : layout::kKey) {
+    for (std::size_t i = 0; i < layout::kKeyLength; ++i) {
+        const char16_t unit = layout::kKey[i];
         pattern.push_back(static_cast<unsigned char>(unit & 0xFF));
         pattern.push_back(static_cast<unsigned char>(unit >> 8));
     }

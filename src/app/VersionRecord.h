@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string_view>
+#include <iterator>
 
 namespace version {
 
@@ -50,14 +50,17 @@ inline constexpr std::uint32_t kSignature = 0xFEEF04BDu;
 inline constexpr std::uint32_t kStrucVersion = 0x00010000u;
 inline constexpr std::uint32_t kFileFlagsMask = 0x3Fu;
 inline constexpr std::uint32_t kFileTypeApp = 1u;
-inline constexpr std::u16string_view kKey = u"VS_VERSION_INFO";
+// Arrays rather than string views: an inline view of a literal may point at another
+// translation unit's copy of the literal than the one its end was folded against.
+inline constexpr char16_t kKey[] = u"VS_VERSION_INFO";
+inline constexpr std::size_t kKeyLength = std::size(kKey) - 1;
 inline constexpr std::size_t kKeyOffset = 6;
 inline constexpr std::size_t kFixedOffset = 40; // 6 + 32 key bytes, padded to four
 inline constexpr std::size_t kFixedSize = 52;   // thirteen 32-bit words
 inline constexpr std::size_t kRecordSize = kFixedOffset + kFixedSize;
 
 // The section of our ELF executables that holds the record.
-inline constexpr std::string_view kSectionName = ".tessalune_version";
+inline constexpr char kSectionName[] = ".tessalune_version";
 
 using Record = std::array<unsigned char, kRecordSize>;
 
@@ -77,7 +80,7 @@ constexpr Record MakeRecord(const tfvi& fileVersion) {
     Put16(record, 0, static_cast<std::uint16_t>(kRecordSize));
     Put16(record, 2, static_cast<std::uint16_t>(kFixedSize));
     Put16(record, 4, 0); // binary value
-    for (std::size_t i = 0; i < kKey.size(); ++i) {
+    for (std::size_t i = 0; i < kKeyLength; ++i) {
         Put16(record, kKeyOffset + 2 * i, kKey[i]);
     }
     const std::uint32_t words[13] = {kSignature,

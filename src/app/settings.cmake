@@ -19,10 +19,3 @@ target_include_directories(versionrecord PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 # Lets every later area call tessalune_add_version_record(<executable>).
 include(VersionRecord)
 
-# The fuzz targets (tests/app/fuzz) need these readers built with coverage hooks.
-option(TESSALUNE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-if(TESSALUNE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    foreach(_library settingsstore versionrecord)
-        target_compile_options(${_library} PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
-    endforeach()
-endif()

@@ -35,13 +35,20 @@ add_dependencies(version_record_tests
     version_probe_stamped version_probe_default version_probe_plain)
 gtest_discover_tests(version_record_tests DISCOVERY_TIMEOUT 60)
 
-# libFuzzer targets of the hostile-input readers: clang only, -DTESSALUNE_FUZZ=ON.
+# libFuzzer targets of the hostile-input readers: clang only, -DTESSALUNE_FUZZ=ON. They
+# compile the readers' sources themselves, so that only they carry the instrumentation and
+# every other executable linking the libraries builds as usual.
 if(TESSALUNE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(_fuzz_version_reader_library versionrecord)
+    set(_fuzz_settings_ini_library settingsstore)
     foreach(_fuzz fuzz_version_reader fuzz_settings_ini)
-        add_executable(${_fuzz} ${CMAKE_CURRENT_LIST_DIR}/fuzz/${_fuzz}.cpp)
+        get_target_property(_sources ${_${_fuzz}_library} SOURCES)
+        add_executable(${_fuzz} ${CMAKE_CURRENT_LIST_DIR}/fuzz/${_fuzz}.cpp ${_sources})
+        target_include_directories(${_fuzz} PRIVATE
+            $<TARGET_PROPERTY:${_${_fuzz}_library},INTERFACE_INCLUDE_DIRECTORIES>)
+        target_link_libraries(${_fuzz} PRIVATE
+            $<TARGET_PROPERTY:${_${_fuzz}_library},LINK_LIBRARIES>)
         target_compile_options(${_fuzz} PRIVATE -fsanitize=fuzzer,address,undefined)
         target_link_options(${_fuzz} PRIVATE -fsanitize=fuzzer,address,undefined)
     endforeach()
-    target_link_libraries(fuzz_version_reader PRIVATE versionrecord)
-    target_link_libraries(fuzz_settings_ini PRIVATE settingsstore)
 endif()

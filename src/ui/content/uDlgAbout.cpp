@@ -173,7 +173,10 @@ void TAboutBox::showEvent(QShowEvent* event) {
 
 void ExecAboutBox(QWidget* mainWindow) {
     const auto dialog = std::make_unique<TAboutBox>();
-    if (mainWindow != nullptr)
-        dialog->move(mainWindow->frameGeometry().center() - dialog->rect().center());
+    if (mainWindow != nullptr) {
+        QRect placed = dialog->rect();
+        placed.moveCenter(mainWindow->geometry().center());
+        dialog->setGeometry(placed);
+    }
     dialog->exec();
 }

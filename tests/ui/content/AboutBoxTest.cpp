@@ -18,6 +18,7 @@ private slots:
     void webSiteLinkOpensTheProgramsAddress();
     void okAndEnterClose_data();
     void okAndEnterClose();
+    void menuCommandShowsItModallyCentredOnTheMainWindow();
 };
 
 void AboutBoxTest::layoutAndTexts() {
@@ -95,6 +96,39 @@ void AboutBoxTest::okAndEnterClose() {
         QTest::mouseClick(box.OKButton, Qt::LeftButton);
     QVERIFY(!box.isVisible());
     QCOMPARE(box.result(), int(QDialog::Accepted));
+}
+
+void AboutBoxTest::menuCommandShowsItModallyCentredOnTheMainWindow() {
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 80, 684, 680);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    bool wasModal = false;
+    QPoint centre;
+    // Runs inside the dialog's own event loop, once it is up.
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            auto* box = qobject_cast<TAboutBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                QApplication::closeAllWindows(); // ends the dialog's loop; the checks below fail
+                return;
+            }
+            wasModal = box->isModal();
+            centre = box->geometry().center();
+            QTest::mouseClick(box->OKButton, Qt::LeftButton);
+        },
+        Qt::QueuedConnection);
+    ExecAboutBox(&mainWindow);
+    QVERIFY(wasModal);
+    QVERIFY2((centre - mainWindow.geometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2 vs %3,%4")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(mainWindow.geometry().center().x())
+                            .arg(mainWindow.geometry().center().y())));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        QVERIFY(qobject_cast<TAboutBox*>(window) == nullptr); // destroyed when closed
 }
 
 QTEST_MAIN(AboutBoxTest)

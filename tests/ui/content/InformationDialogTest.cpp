@@ -234,7 +234,9 @@ void InformationDialogTest::menuCommandShowsModallyAndDestroysTheDialog() {
     QCOMPARE(openedAt, QPoint(7, 8));
     for (QWidget* window : QApplication::topLevelWidgets())
         QVERIFY(qobject_cast<TdlgInformation*>(window) == nullptr);
-    QCOMPARE(Stored(file).checked, true); // destroyed, and its destruction wrote the box
+    const settings::InfoSettings stored = Stored(file); // destroyed, and its destruction wrote:
+    QCOMPARE(stored.checked, true);                     // the box as left,
+    QCOMPARE(QPoint(stored.left, stored.top), QPoint(7, 8)); // the place, without drifting
 }
 
 QTEST_MAIN(InformationDialogTest)

@@ -108,8 +108,12 @@ IniDocument ControlFile::load() const {
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
-    const QByteArray bytes = file.read(kMaxControlFileBytes);
-    return IniDocument::Parse(DecodeControlFileText(bytes));
+    QByteArray bytes = file.read(kMaxControlFileBytes);
+    if (!lastParsed_ || lastParsed_->bytes != bytes) {
+        IniDocument doc = IniDocument::Parse(DecodeControlFileText(bytes));
+        lastParsed_ = Parsed{std::move(bytes), std::move(doc)};
+    }
+    return lastParsed_->doc;
 }
 
 QString ControlFile::expandPath(const QString& raw) const {

@@ -7,6 +7,7 @@
 #include "UpdateDateTime.h"
 #include "VersionRecord.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -55,7 +56,9 @@ public:
     void setPathExpander(PrefixConverter expandWholeText);
 
     const QString& fileName() const { return fileName_; }
-    // Opens and parses the file now; a missing or unreadable file is an empty document.
+    // Opens and reads the file now; a missing or unreadable file is an empty document. Bytes
+    // equal to those of the previous read reuse its parse (one object is not for use from
+    // several threads at once).
     IniDocument load() const;
 
     // Value types; a missing section or key, or a value that does not parse, gives the default.
@@ -97,6 +100,12 @@ private:
     DateTimeFormats formats_;
     PrefixConverter expander_;
     mutable std::optional<PrefixFolders> defaultFolders_;
+    // The last bytes read and their parse: a read whose bytes are unchanged skips parsing.
+    struct Parsed {
+        QByteArray bytes;
+        IniDocument doc;
+    };
+    mutable std::optional<Parsed> lastParsed_;
 };
 
 } // namespace webupdate

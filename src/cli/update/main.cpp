@@ -1,0 +1,31 @@
+// tessalune-update: what the update engine sees, for publishers checking their server.
+#include "UpdateCommandLine.h"
+#include "UpdateRunner.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments();
+    arguments.removeFirst();
+    if (arguments.size() == 1 &&
+        (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
+        out << updatecli::UsageText();
+        return 0;
+    }
+    const updatecli::ParsedCommand parsed = updatecli::ParseUpdateCommandLine(arguments);
+    if (!parsed.ok) {
+        err << "tessalune-update: " << parsed.error << '\n' << updatecli::UsageText();
+        return updatecli::kExitUsageOrConfiguration;
+    }
+    const int status = updatecli::RunUpdateCommand(parsed.command, out, err);
+    out.flush();
+    err.flush();
+    return status;
+}

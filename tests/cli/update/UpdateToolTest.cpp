@@ -1,0 +1,187 @@
+// tessalune-update run as a publisher would run it, against loopback HTTP and FTP servers:
+// its printed report lines, its last line and its exit status.
+#include "EngineHarness.h"
+#include "TestServers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#ifndef TESSALUNE_UPDATE_TOOL
+#error "TESSALUNE_UPDATE_TOOL must name the tessalune-update executable"
+#endif
+
+using namespace enginetest;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+ToolRun RunTool(const QStringList& arguments, const QString& workDir) {
+    QProcess tool;
+    tool.setWorkingDirectory(workDir);
+    tool.start(QStringLiteral(TESSALUNE_UPDATE_TOOL), arguments);
+    ToolRun run;
+    if (!tool.waitForFinished(60000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return run;
+    }
+    run.exitCode = tool.exitCode();
+    run.out = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.err = QString::fromUtf8(tool.readAllStandardError());
+    return run;
+}
+
+class UpdateTool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        http = new HttpServer();
+        ASSERT_TRUE(http->start());
+        http->putFile("newer.inf", "[update]\nnewversion=9.9\nlocalversion=" +
+                                       QCoreApplication::applicationFilePath().toUtf8() + "\n");
+        http->putFile("same.inf", "[update]\nnewversion=1.0.0.0\nlocalversion=" +
+                                      QCoreApplication::applicationFilePath().toUtf8() + "\n");
+        http->putFile("payload.bin", QByteArray(10000, 'x'));
+        ftp = new FtpServer();
+        ASSERT_TRUE(ftp->start("pub", "pw"));
+        ftp->putFile("upd/TestWU.INF", "[update]\nnewversion=2.0\nlocalversion=/nonexistent\n");
+    }
+    static void TearDownTestSuite() {
+        delete http;
+        delete ftp;
+        http = nullptr;
+        ftp = nullptr;
+    }
+
+    QTemporaryDir work;
+    static HttpServer* http;
+    static FtpServer* ftp;
+};
+
+HttpServer* UpdateTool::http = nullptr;
+FtpServer* UpdateTool::ftp = nullptr;
+
+TEST_F(UpdateTool, CheckPrintsEveryReportAndTheVerdict) {
+    const QString newer = http->url("/files/newer.inf");
+    const QString exe = QCoreApplication::applicationFilePath();
+    const ToolRun run = RunTool({"check", newer}, work.path());
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString(); // this test carries no version record
+    EXPECT_EQ(run.out, (QStringList{
+                           "[918] Checking for Internet connection (Status:3) (Error:0)",
+                           "[921] Found open Internet connection (Status:3) (Error:0)",
+                           "[915] Download : " + newer + " (Status:3) (Error:0)",
+                           "[926] Update control file found (Status:3) (Error:0)",
+                           "[933] Version based update found (Status:3) (Error:0)",
+                           "[979] Check versions (Status:3) (Error:0)",
+                           "[944] Version check : Version compare of " + exe +
+                               ":65535.65535.65535.65535 with 9.9:9.9.0.0 (Status:3) (Error:0)",
+                           "[930] No new version found (Status:4) (Error:0)",
+                           "[949] Closed Internet connection (Status:3) (Error:0)",
+                           "[949] Closed Internet connection (Status:3) (Error:0)",
+                           QString::fromUtf8("nova versão: não"),
+                       }));
+}
+
+TEST_F(UpdateTool, VerdictsAndExitStatuses) {
+    const QString ftpPort = QString::number(ftp->port());
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        QString lastLine;
+        const char* error; // expected in standard error
+    };
+    const std::vector<Case> cases = {
+        {"newer with vcAlways",
+         {"check", http->url("/files/newer.inf"), "--set", "VersionCheck=vcAlways"},
+         0,
+         QString::fromUtf8("nova versão: sim"),
+         ""},
+        {"no control file",
+         {"check", http->url("/status/404")},
+         1,
+         QString::fromUtf8("nova versão: não"),
+         ""},
+        {"over FTP",
+         {"check", "ftp://127.0.0.1/upd/TestWU.INF", "--set", "UpdateType=ftpUpdate", "--set",
+          "Host=127.0.0.1", "--set", "Port=" + ftpPort, "--set", "UserID=pub", "--set",
+          "Password=pw", "--set", "FTPDirectory=upd", "--set", "FTPPassive=true", "--set",
+          "VersionCheck=vcAlways"},
+         0,
+         QString::fromUtf8("nova versão: sim"),
+         ""},
+        {"FTP without a host",
+         {"check", "ftp://x/TestWU.INF", "--set", "UpdateType=ftpUpdate"},
+         2,
+         "[921] Found open Internet connection (Status:3) (Error:0)",
+         "No host specified"},
+        {"unknown property",
+         {"check", "http://127.0.0.1:1/x", "--set", "Colour=blue"},
+         2,
+         {},
+         "unknown property: Colour"},
+        {"bad enumeration",
+         {"check", "http://127.0.0.1:1/x", "--set", "UpdateType=mail"},
+         2,
+         {},
+         "invalid value"},
+        {"missing URL", {"check"}, 2, {}, "check needs exactly one URL"},
+        {"unknown command", {"publish", "x"}, 2, {}, "unknown command: publish"},
+        {"fetch without folder",
+         {"fetch", "http://127.0.0.1:1/x"},
+         2,
+         {},
+         "fetch needs a URL and a FOLDER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = RunTool(c.arguments, work.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        if (!c.lastLine.isEmpty()) {
+            ASSERT_FALSE(run.out.isEmpty());
+            EXPECT_EQ(run.out.last(), c.lastLine);
+        } else {
+            EXPECT_EQ(run.out, QStringList());
+        }
+        EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
+    }
+}
+
+TEST_F(UpdateTool, FetchIntoARelativeFolder) {
+    const QString url = http->url("/files/payload.bin?v=2");
+    const ToolRun run = RunTool({"fetch", url, "downloads/here"}, work.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString target = work.path() + "/downloads/here/payload.bin";
+    EXPECT_EQ(ReadAll(target), QByteArray(10000, 'x'));
+    EXPECT_EQ(run.out, (QStringList{"[918] Checking for Internet connection (Status:3) (Error:0)",
+                                    "[921] Found open Internet connection (Status:3) (Error:0)",
+                                    "[915] Download : " + url + " (Status:3) (Error:0)",
+                                    "[949] Closed Internet connection (Status:3) (Error:0)",
+                                    "[949] Closed Internet connection (Status:3) (Error:0)",
+                                    "progresso: " + target + " 10000/10000 bytes"}));
+
+    const ToolRun missing = RunTool({"fetch", http->url("/status/404"), "out"}, work.path());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.out.contains("[916] Http status : 404 (Status:6) (Error:404)"));
+}
+
+TEST_F(UpdateTool, LocalControlFileByRelativePath) {
+    WriteAll(work.path() + "/site/TestWU.INF", "[update]\nunconditional=1\n[files]\ncount=1\n");
+    const ToolRun run =
+        RunTool({"check", "site/TestWU.INF", "--set", "UpdateType=fileUpdate"}, work.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_FALSE(run.out.isEmpty());
+    EXPECT_EQ(run.out.first(),
+              "[915] Download : " + work.path() + "/site/TestWU.INF (Status:3) (Error:0)");
+    EXPECT_EQ(run.out.last(), QString::fromUtf8("nova versão: sim"));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the control-file, version, date and prefix fuzz targets with clang (ASan + UBSan)
-# and runs each in turn.
+# and runs each in turn. The targets are compiled directly from their sources, so the
+# script does not depend on the rest of the tree configuring.
 # Usage: scripts/fuzz-controlfile.sh [seconds per target, default 120] [extra libFuzzer options...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,20 +9,37 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz-controlfile}"
 seconds="${1:-120}"
 shift || true
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTESSALUNE_FUZZ=ON -DTESSALUNE_BENCH=OFF >/dev/null
+src="$root/src/webupdate"
+sources=(Checksums Codepage ControlFile IniDocument Prefixes StatusMessages SystemInfo
+         UpdateDateTime UpdateLog VersionText)
+flags=(-std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
+       -I"$src" -I"$root/src/app")
+read -r -a qt_cflags <<<"$(pkg-config --cflags Qt6Core)"
+read -r -a qt_libs <<<"$(pkg-config --libs Qt6Core)"
 
+mkdir -p "$build/obj" "$build/bin"
+objects=()
+for s in "${sources[@]}"; do
+    obj="$build/obj/$s.o"
+    if [[ ! -e "$obj" || "$src/$s.cpp" -nt "$obj" || -n "$(find "$src" -name '*.h' -newer "$obj")" ]]; then
+        clang++ "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" "${qt_cflags[@]}" \
+            -c "$src/$s.cpp" -o "$obj"
+    fi
+    objects+=("$obj")
+done
+
+fuzz="$root/tests/webupdate/controlfile/fuzz"
 targets=(controlfile version date prefix)
-cmake --build "$build" -j"$(nproc)" \
-    $(for t in "${targets[@]}"; do printf -- '--target tessalune-fuzz-%s ' "$t"; done)
+for t in "${targets[@]}"; do
+    clang++ "${flags[@]}" "${qt_cflags[@]}" "$fuzz/fuzz_$t.cpp" "${objects[@]}" "${qt_libs[@]}" \
+        -o "$build/bin/tessalune-fuzz-$t"
+done
 
-seeds="$root/tests/webupdate/controlfile/fuzz/seeds"
 for t in "${targets[@]}"; do
     corpus="$build/fuzz-$t-corpus"
     artifacts="$build/fuzz-$t-artifacts"
     mkdir -p "$corpus" "$artifacts"
-    cp -n "$seeds/$t"/* "$corpus"/ 2>/dev/null || true
+    cp -n "$fuzz/seeds/$t"/* "$corpus"/ 2>/dev/null || true
     echo "== tessalune-fuzz-$t for ${seconds}s"
     "$build/bin/tessalune-fuzz-$t" "$corpus" \
         -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \

@@ -107,7 +107,7 @@ void CurlSession::applyOptions(const CurlRequest& request) {
     curl_easy_setopt(m_curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(m_curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(m_curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_curl, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    curl_easy_setopt(m_curl, CURLOPT_BUFFERSIZE, 64L * 1024L);
     curl_easy_setopt(m_curl, CURLOPT_FTP_USE_EPSV, 1L);
     if (!request.ftpPassive)
         curl_easy_setopt(m_curl, CURLOPT_FTPPORT, "-");

@@ -27,13 +27,27 @@ TProgressForm::TProgressForm(QWidget* parent, double scale)
 
 void TProgressForm::ShowProgress(const QString& label, const QString& caption, long position,
                                  long size) {
-    // The bar counts in int: large files are shown in KiB so the range still fits.
-    const long divisor = size > INT_MAX ? 1024 : 1;
-    ProgressBar->setRange(0, static_cast<int>(std::max(0L, size) / divisor));
-    ProgressBar->setValue(static_cast<int>(std::clamp(position, 0L, std::max(0L, size)) / divisor));
-    Label->setText(label);
-    Label->adjustSize();
-    setWindowTitle(caption);
+    // Called for every block: only what changed is touched, so a fast download is not slowed
+    // down by relayouts of identical texts.
+    const long divisor = size > INT_MAX ? 1024 : 1; // the bar counts in int
+    const int maximum = static_cast<int>(std::max(0L, size) / divisor);
+    const bool newRange = ProgressBar->maximum() != maximum || ProgressBar->minimum() != 0;
+    if (newRange)
+        ProgressBar->setRange(0, maximum);
+    // The bar repaints at once when its value changes; nobody sees more than a hundred
+    // positions a second, so in between only the first and the last are drawn.
+    const bool last = position >= size;
+    if (newRange || last || !barClock_.isValid() || barClock_.nsecsElapsed() >= kBarIntervalNs) {
+        ProgressBar->setValue(
+            static_cast<int>(std::clamp(position, 0L, std::max(0L, size)) / divisor));
+        barClock_.start();
+    }
+    if (Label->text() != label) {
+        Label->setText(label);
+        Label->adjustSize();
+    }
+    if (windowTitle() != caption)
+        setWindowTitle(caption);
 }
 
 void TProgressForm::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -22,6 +23,9 @@ public:
     QProgressBar* ProgressBar;
 
 protected:
+    static constexpr qint64 kBarIntervalNs = 10'000'000;
+    QElapsedTimer barClock_;
+
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };

@@ -12,12 +12,15 @@
 
 namespace webupdate {
 
-QString CreateDownloadTempFile(const QString& folder) {
+QString CreateDownloadTempFile(const QString& folder, int* openFd) {
     QByteArray pattern = QFile::encodeName(WithTrailingSeparator(folder) + "WUPDXXXXXX.tmp");
     const int fd = ::mkstemps(pattern.data(), 4);
     if (fd < 0)
         return {};
-    ::close(fd);
+    if (openFd)
+        *openFd = fd;
+    else
+        ::close(fd);
     return QFile::decodeName(pattern);
 }
 

@@ -6,7 +6,10 @@
 namespace webupdate {
 
 // Creates a new empty file "WUPD<unique>.tmp" in folder; the empty text when that fails.
-QString CreateDownloadTempFile(const QString& folder);
+// With openFd the file stays open for writing and its descriptor is handed over: writing
+// through it (instead of reopening with truncation) keeps file systems from flushing the
+// whole file when it is closed.
+QString CreateDownloadTempFile(const QString& folder, int* openFd = nullptr);
 
 // Deletes path; true when it is gone (or never existed).
 bool DeleteFileIfPresent(const QString& path);

@@ -300,6 +300,9 @@ private:
     int m_lastError = 0;
     QString m_lastServerText;
     QPointer<TProgressForm> m_progressForm;
+    QString m_progressFile;
+    QString m_progressLabel;
+    QString m_progressCaption;
 
     QString m_controlFileName;
     QDateTime m_newVersionDate;

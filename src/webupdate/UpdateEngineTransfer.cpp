@@ -10,6 +10,7 @@
 #include "UrlText.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -53,11 +54,12 @@ public:
     bool open() {
         if (file_.isOpen())
             return true;
-        tempPath_ = CreateDownloadTempFile(tempFolder_);
+        int fd = -1;
+        tempPath_ = CreateDownloadTempFile(tempFolder_, &fd);
         if (tempPath_.isEmpty())
             return false;
-        file_.setFileName(tempPath_);
-        return file_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        return file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                          QFileDevice::AutoCloseHandle);
     }
 
     void setTotal(std::int64_t total) { total_ = total > 0 ? total : 0; }
@@ -68,21 +70,18 @@ public:
     bool cancelAnswer() const { return cancelAnswer_; }
     const QString& tempPath() const { return tempPath_; }
 
-    // false stops the transfer (cancel or a failed write).
+    // false stops the transfer (cancel or a failed write). The chunk goes to the file in one
+    // write; progress and the cancel query still come for every block of it.
     bool take(const char* data, std::size_t size) {
-        if (!open()) {
+        const auto length = static_cast<qint64>(size);
+        if (!open() || file_.write(data, length) != length) {
             writeFailed_ = true;
             return false;
         }
         qint64 offset = 0;
-        const auto length = static_cast<qint64>(size);
         while (offset < length) {
             const qint64 block = std::min(kNetworkBlock, length - offset);
-            PumpEvents();
-            if (file_.write(data + offset, block) != block) {
-                writeFailed_ = true;
-                return false;
-            }
+            pump();
             offset += block;
             count_ += block;
             engine_.DoFileProgress(target_, static_cast<long>(count_), static_cast<long>(total_));
@@ -97,7 +96,7 @@ public:
 
     // While the transport waits for data the window stays responsive and Cancel() is heard.
     bool idle() {
-        PumpEvents();
+        pump();
         if (engine_.Cancelled()) {
             cancelAnswer_ = true;
             return false;
@@ -111,6 +110,18 @@ public:
     }
 
 private:
+    // Pending events are handled between blocks; on a fast link blocks follow each other within
+    // microseconds, so the queue is looked at once every few milliseconds, which keeps windows
+    // just as responsive at a fraction of the cost.
+    void pump() {
+        if (pumpClock_.isValid() && pumpClock_.nsecsElapsed() < kPumpIntervalNs)
+            return;
+        PumpEvents();
+        pumpClock_.start();
+    }
+
+    static constexpr qint64 kPumpIntervalNs = 2'000'000;
+    QElapsedTimer pumpClock_;
     TUpdateEngine& engine_;
     QString target_;
     QString tempFolder_;
@@ -388,9 +399,11 @@ bool TUpdateEngine::CopyLocalFile(const QString& source, const QString& target) 
     }
     const qint64 size = input.size();
 
-    const QString tempPath = CreateDownloadTempFile(WinTempDir());
-    QFile output(tempPath);
-    bool error = tempPath.isEmpty() || !output.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    int fd = -1;
+    const QString tempPath = CreateDownloadTempFile(WinTempDir(), &fd);
+    QFile output;
+    bool error =
+        tempPath.isEmpty() || !output.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     bool cancel = m_cancelled;
     qint64 copied = 0;
     QByteArray block(kLocalBlock, Qt::Uninitialized);

@@ -18,6 +18,7 @@
 #include <curl/curl.h>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace webupdate {
 
@@ -58,8 +59,11 @@ public:
         tempPath_ = CreateDownloadTempFile(tempFolder_, &fd);
         if (tempPath_.isEmpty())
             return false;
-        return file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                          QFileDevice::AutoCloseHandle);
+        if (file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                       QFileDevice::AutoCloseHandle))
+            return true;
+        ::close(fd);
+        return false;
     }
 
     void setTotal(std::int64_t total) { total_ = total > 0 ? total : 0; }

@@ -297,6 +297,45 @@ TEST_F(HttpTransfer, CancelStopsASlowBodyAndRemovesTheTemporaryFile) {
     }
 }
 
+TEST_F(HttpTransfer, HostHookMayFetchTheFileItself) {
+    struct Case {
+        const char* name;
+        bool handled;
+        bool writesTarget;
+        bool success;
+        bool answer;
+        QByteArray contents;
+        bool downloaded; // the engine went on with its own transfer
+    };
+    const Case cases[] = {
+        {"handled with a file", true, true, true, true, "from hook", false},
+        {"handled, answered failure", true, true, false, false, "from hook", false},
+        {"handled but no file: the engine fetches", true, false, true, true, Pattern(10000), true},
+        {"not handled", false, true, true, true, Pattern(10000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness h;
+        QStringList processed;
+        h.engine.OnFileDownloaded = [&](QObject*, const QString& file) { processed.append(file); };
+        h.engine.OnBeforeUrlToFile = [&](void* hfile, const QString& url, const QString& tgt,
+                                         bool& uncompress, bool& handled, bool& success) {
+            EXPECT_EQ(hfile, h.engine.HintConnect());
+            EXPECT_TRUE(url.endsWith("/files/data.bin"));
+            EXPECT_EQ(tgt, h.targetDir());
+            EXPECT_FALSE(uncompress || handled || success);
+            if (c.writesTarget)
+                WriteAll(tgt + "data.bin", "from hook");
+            handled = c.handled;
+            success = c.success;
+        };
+        EXPECT_EQ(Fetch(h, server->url("/files/data.bin")), c.answer);
+        EXPECT_EQ(ReadAll(h.targetDir() + "data.bin"), c.contents);
+        EXPECT_EQ(processed, QStringList{h.targetDir() + "data.bin"});
+        EXPECT_EQ(h.logLines().size(), 5); // start, 915, stop: no failure line
+    }
+}
+
 TEST(HttpsTransfer, CertificateIsCheckedUnlessDisabled) {
     HttpServer server(HttpServer::Options{true, {}, {}});
     ASSERT_TRUE(server.start());

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -418,6 +419,26 @@ TEST_F(VersionCheck, HostileControlFilesAnswerNoUpdate) {
         h.engine.URL = Publish("hostile.inf", control);
         EXPECT_FALSE(h.engine.NewVersionAvailable(false));
         EXPECT_EQ(QDir(h.tempDir()).entryList(QDir::Files), QStringList());
+    }
+}
+
+TEST_F(VersionCheck, InitPathResolvesLocalFilesAgainstTheProgramFolder) {
+    const QString here = QDir::currentPath();
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    struct Case {
+        bool initPath;
+        bool answer;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}}) {
+        SCOPED_TRACE(c.initPath);
+        EngineHarness h;
+        QDir::setCurrent(h.workDir());
+        h.engine.URL = Publish(
+            "relative.inf", "[update]\nnewversion=1.2.3.5\nlocalversion=" + name.toUtf8() + "\n");
+        EXPECT_EQ(h.engine.NewVersionAvailable(c.initPath), c.answer);
+        EXPECT_EQ(QDir::currentPath(),
+                  c.initPath ? QCoreApplication::applicationDirPath() : h.workDir());
+        QDir::setCurrent(here);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "UpdateEngine.h"
 
 #include "Checksums.h"
+#include "Codepage.h"
 #include "ControlFile.h"
 #include "StatusMessages.h"
 #include "TempFiles.h"
@@ -277,8 +278,9 @@ std::optional<QByteArray> TUpdateEngine::FetchTextFile(const QString& base, int 
 
 namespace {
 
+// Texts written for this engine may be UTF-8 or the 8-bit code page, like control files.
 QStringList LinesOf(const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes);
+    QString text = DecodeControlFileText(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));

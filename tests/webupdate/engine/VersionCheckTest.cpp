@@ -46,6 +46,8 @@ protected:
         ASSERT_TRUE(server->start());
         server->putFile("whatsnew.txt", "first line\r\nsecond line\r\n");
         server->putFile("eula.txt", "licence text\n");
+        server->putFile("eula1252.txt", "licen\xe7"
+                                        "a\r\n");
         server->putFile("rich.rtf", "{\\rtf1 rich}");
     }
     static void TearDownTestSuite() {
@@ -370,6 +372,13 @@ TEST_F(VersionCheck, TextsNamedByTheControlFile) {
     EXPECT_EQ(announced, server->url("/files/whatsnew.txt"));
     EXPECT_EQ(h.engine.GetEULAStream(), QByteArray("licence text\n"));
     EXPECT_EQ(h.engine.GetEULA(), QStringList{"licence text"});
+    EngineHarness latin;
+    latin.engine.URL =
+        Publish("latin.inf", "[eula]\nfile=" + server->url("/files/eula1252.txt").toUtf8() + "\n");
+    ASSERT_EQ(latin.engine.StartConnection(), 0);
+    ASSERT_EQ(latin.engine.GetControlFile(), 0);
+    EXPECT_EQ(latin.engine.GetEULA(), QStringList{QString::fromUtf8("licença")});
+    latin.engine.StopConnection();
     EXPECT_TRUE(
         h.logLines().contains("[939] Found license agreement instruction (Status:13) (Error:0)"));
     h.engine.StopConnection();

@@ -1,7 +1,9 @@
 #include "Startup.h"
 
 #include "Glyphs.h"
+#include "StandardBoxes.h"
 #include "StyleManager.h"
+#include "uDlgInformation.h"
 #include "uDlgMainMenu.h"
 
 #include <QApplication>
@@ -14,7 +16,14 @@ Startup::Startup(std::filesystem::path folder)
     : folder_(std::move(folder)), paths_(settings::PathsBeside(folder_)) {}
 
 bool Startup::RestoreSettings() const {
-    if (settings::RestorePlainSettings(paths_)) {
+    try {
+        if (settings::RestorePlainSettings(paths_)) {
+            return true;
+        }
+    } catch (const std::exception& error) {
+        // An unreadable controlo.ini is kept for a later run; this one uses what
+        // controlo.dat holds, or the defaults.
+        ui::ShowStandardError(QString::fromUtf8(error.what()));
         return true;
     }
     QMessageBox warning(QMessageBox::Warning, kMissingSettingsCaption,
@@ -33,7 +42,9 @@ void Startup::PrepareApplication() {
 }
 
 std::unique_ptr<ui::TdlgMainMenu> Startup::CreateMainWindow() const {
-    return std::make_unique<ui::TdlgMainMenu>(folder_);
+    auto information =
+        std::make_unique<TdlgInformation>(paths_.plain, nullptr, &ui::ShowStandardError);
+    return std::make_unique<ui::TdlgMainMenu>(folder_, std::move(information));
 }
 
 std::filesystem::path ExecutableFolder() {

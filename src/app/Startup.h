@@ -36,8 +36,10 @@ public:
     // The application's title and visual style.
     static void PrepareApplication();
 
-    // The main window; its creation reads the saved position and its destruction writes
-    // it, encrypts controlo.dat into controlo.ini and deletes controlo.dat.
+    // The information dialog (its creation reads its settings), then the main window,
+    // whose creation reads the saved position, shows that dialog unless it is switched
+    // off and destroys it; the window's destruction writes its position, encrypts
+    // controlo.dat into controlo.ini and deletes controlo.dat.
     std::unique_ptr<ui::TdlgMainMenu> CreateMainWindow() const;
 
 private:

@@ -33,5 +33,5 @@ add_library(tessalune_ui STATIC
     ${_ui_resources})
 set_target_properties(tessalune_ui PROPERTIES AUTOMOC ON)
 target_include_directories(tessalune_ui PUBLIC ${_ui})
-target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic settingsstore Qt6::Widgets
+target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore Qt6::Widgets
                       Qt6::Multimedia)

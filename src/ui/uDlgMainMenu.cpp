@@ -11,6 +11,12 @@
 #include "SettingsDC.h"
 #include "SettingsFiles.h"
 
+#include "ContentPages.h"
+#include "FormulaLinks.h"
+#include "WebAddresses.h"
+#include "uDlgAbout.h"
+#include "uDlgInformation.h"
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
@@ -64,6 +70,10 @@ QAction* BindMenuItem(QMenu* menu, const char* name, QAction* command) {
 } // namespace
 
 TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder, QWidget* parent)
+    : TdlgMainMenu(settingsFolder, nullptr, parent) {}
+
+TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder,
+                           std::unique_ptr<TdlgInformation> startupInformation, QWidget* parent)
     : QMainWindow(parent), settingsFolder_(settingsFolder) {
     setObjectName(QStringLiteral("dlgMainMenu"));
     setWindowTitle(QStringLiteral("Tessalune - Cálculo e verificação de dígitos de controlo"));
@@ -93,7 +103,7 @@ TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder, QWidget*
             this, &TdlgMainMenu::ApplicationIdle);
     connect(PageControl, &QTabWidget::currentChanged, this, &TdlgMainMenu::PageControlChange);
 
-    FormCreate();
+    FormCreate(std::move(startupInformation));
 }
 
 TdlgMainMenu::~TdlgMainMenu() {
@@ -101,17 +111,32 @@ TdlgMainMenu::~TdlgMainMenu() {
     FormDestroy();
 }
 
-void TdlgMainMenu::FormCreate() {
+void TdlgMainMenu::FormCreate(std::unique_ptr<TdlgInformation> startupInformation) {
     try {
         const settings::SettingsPaths paths = settings::PathsBeside(settingsFolder_);
         settings::MainSettings position{x(), y()};
         settings::ReadMainSettings(paths.plain, position);
         move(position.left, position.top);
-        // Next, in this order: the start-up update check, the link handling of reTS1 and
-        // reTS6, the information dialog, and the notes of the first page.
+        // The start-up update check comes here, before anything of the window is shown.
+        content::InstallFormulaLink(formulaPanes_[0], content::BIReferenceAddress());
+        content::InstallFormulaLink(formulaPanes_[5], content::NUIPCReferenceAddress());
+        ShowStartupInformation(std::move(startupInformation));
+        content::LoadStartNotes(reNotes);
     } catch (const std::exception& error) {
         ShowStandardError(QString::fromUtf8(error.what()));
     }
+}
+
+void TdlgMainMenu::ShowStartupInformation(std::unique_ptr<TdlgInformation> information) {
+    if (information && information->ShowAtStartUp()) {
+        information->exec();
+    }
+    // Destroying the dialog stores its position and check box.
+}
+
+std::array<QTextEdit*, 6> TdlgMainMenu::FormulaPanes() const {
+    return {formulaPanes_[0], formulaPanes_[1], formulaPanes_[2],
+            formulaPanes_[3], formulaPanes_[4], formulaPanes_[5]};
 }
 
 void TdlgMainMenu::FormDestroy() {
@@ -132,12 +157,12 @@ void TdlgMainMenu::showEvent(QShowEvent* event) {
     }
 }
 
-// Not wired yet: the first page's picture and the six formula panes load here.
-void TdlgMainMenu::FormShow() {}
+void TdlgMainMenu::FormShow() {
+    content::LoadPictureAndFormulas(imgRight, FormulaPanes());
+}
 
-// Not wired yet: the picture and notes of the newly active page load here.
 void TdlgMainMenu::PageControlChange(int index) {
-    (void)index;
+    content::LoadSidePanel(imgRight, reNotes, index);
 }
 
 void TdlgMainMenu::ApplicationEventsHint(const QString& hint) {
@@ -388,14 +413,17 @@ void TdlgMainMenu::ActionExitExecute() {
     close();
 }
 
-// Not wired yet: opens the information dialog.
-void TdlgMainMenu::ActionInfoExecute() {}
+void TdlgMainMenu::ActionInfoExecute() {
+    ExecInformationDialog(settings::PathsBeside(settingsFolder_).plain, nullptr,
+                          &ShowStandardError);
+}
 
 // Not wired yet: runs the update check and, when the server has a newer version, the
 // update wizard.
 void TdlgMainMenu::ActionUpdatesExecute() {}
 
-// Not wired yet: opens the about dialog.
-void TdlgMainMenu::ActionAcercaExecute() {}
+void TdlgMainMenu::ActionAcercaExecute() {
+    ExecAboutBox(this);
+}
 
 } // namespace ui

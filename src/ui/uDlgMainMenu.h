@@ -6,8 +6,10 @@
 #include "ResultMessage.h"
 
 #include <QMainWindow>
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -16,7 +18,9 @@ class QLineEdit;
 class QSplitter;
 class QTabWidget;
 class QTextBrowser;
+class QTextEdit;
 class QToolButton;
+class TdlgInformation;
 
 namespace ui {
 
@@ -29,6 +33,10 @@ class TdlgMainMenu : public QMainWindow {
 public:
     // `settingsFolder` holds controlo.dat while the program runs.
     explicit TdlgMainMenu(const std::filesystem::path& settingsFolder, QWidget* parent = nullptr);
+    // At start-up the window's creation shows the information dialog created before it
+    // (unless its box is ticked) and then destroys it.
+    TdlgMainMenu(const std::filesystem::path& settingsFolder,
+                 std::unique_ptr<TdlgInformation> startupInformation, QWidget* parent = nullptr);
     ~TdlgMainMenu() override;
 
     // One modal box with a single "Ok" button; returns when the user has closed it.
@@ -51,7 +59,9 @@ protected:
 
 private:
     // Window handlers.
-    void FormCreate();
+    void FormCreate(std::unique_ptr<TdlgInformation> startupInformation);
+    void ShowStartupInformation(std::unique_ptr<TdlgInformation> information);
+    std::array<QTextEdit*, 6> FormulaPanes() const;
     void FormDestroy();
     void FormShow();
     bool FormKeyPress(QKeyEvent* event);

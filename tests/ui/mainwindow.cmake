@@ -16,7 +16,7 @@ set_target_properties(tessalune_uitestsupport PROPERTIES AUTOMOC ON)
 target_include_directories(tessalune_uitestsupport PUBLIC ${_mw}/support)
 target_link_libraries(tessalune_uitestsupport PUBLIC tessalune_ui Qt6::Test)
 
-foreach(_test Pages Fields Frame MessageBox)
+foreach(_test Pages Fields Frame MessageBox Content)
     set(_target mainwindow_${_test}_test)
     string(TOLOWER ${_target} _target)
     add_executable(${_target} ${_mw}/${_test}Test.cpp)

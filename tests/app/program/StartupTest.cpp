@@ -34,6 +34,27 @@ std::string ReadAll(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Leaves `content` in the folder as the encrypted settings of an earlier run.
+void WriteEncrypted(const fs::path& folder, const std::string& content) {
+    WritePlain(folder / "plain.tmp", content);
+    settings::CryptFile(folder / "plain.tmp", folder / "controlo.ini", settings::kPassPhrase, true);
+    fs::remove(folder / "plain.tmp");
+}
+
+std::string DecryptedSettings(const fs::path& folder) {
+    const fs::path plain = folder / "check.dat";
+    settings::CryptFile(folder / "controlo.ini", plain, settings::kPassPhrase, false);
+    return ReadAll(plain);
+}
+
+QStringList BoxNames(const std::vector<uitest::CaughtBox>& boxes) {
+    QStringList names;
+    for (const uitest::CaughtBox& box : boxes) {
+        names << box.objectName;
+    }
+    return names;
+}
+
 // One run of the program's start and end, with the window moved to `moveTo` when given.
 struct RunResult {
     bool warned = false;
@@ -71,6 +92,8 @@ private slots:
     void damagedEncryptedFileKeepsDesignedPosition();
     void unwritableFolderShowsErrorAndGoesOn();
     void prepareSetsTitleAndStyle();
+    void informationDialogFollowsItsSwitch_data();
+    void informationDialogFollowsItsSwitch();
 };
 
 void StartupTest::firstRunWarnsAndCreatesEncryptedFile() {
@@ -78,7 +101,9 @@ void StartupTest::firstRunWarnsAndCreatesEncryptedFile() {
     const fs::path folder = dir.path().toStdString();
     const RunResult run = RunOnce(folder);
     QVERIFY(run.warned);
-    QCOMPARE(run.boxes.size(), size_t(1));
+    // The warning, then the information dialog, which the first run shows.
+    QCOMPARE(BoxNames(run.boxes),
+             (QStringList{QStringLiteral("MissingSettingsBox"), QStringLiteral("dlgInformation")}));
     QCOMPARE(run.boxes[0].objectName, QStringLiteral("MissingSettingsBox"));
     QCOMPARE(run.boxes[0].title, QStringLiteral("Atenção"));
     QCOMPARE(run.boxes[0].text, kWarningShown);
@@ -87,6 +112,9 @@ void StartupTest::firstRunWarnsAndCreatesEncryptedFile() {
     QCOMPARE(run.startPosition, QPoint(0, 0));
     QVERIFY(fs::exists(folder / "controlo.ini"));
     QVERIFY(!fs::exists(folder / "controlo.dat"));
+    // The dialog's defaults were written first, then the window's position at the end.
+    QCOMPARE(DecryptedSettings(folder), std::string("[Info]\r\nLeft=0\r\nTop=0\r\nChecked=0\r\n"
+                                                    "[Main]\r\nLeft=0\r\nTop=0\r\n"));
 }
 
 void StartupTest::secondRunRestoresThePosition() {
@@ -98,7 +126,8 @@ void StartupTest::secondRunRestoresThePosition() {
 
     const RunResult second = RunOnce(folder);
     QVERIFY(!second.warned);
-    QVERIFY(second.boxes.empty());
+    // Its box was left unticked, so the information dialog comes again.
+    QCOMPARE(BoxNames(second.boxes), QStringList{QStringLiteral("dlgInformation")});
     QCOMPARE(second.startPosition, QPoint(123, 45));
     QVERIFY(fs::exists(folder / "controlo.ini"));
     QVERIFY(!fs::exists(folder / "controlo.dat"));
@@ -110,7 +139,8 @@ void StartupTest::leftOverPlainFileWarnsButIsUsed() {
     WritePlain(folder / "controlo.dat", "[Main]\r\nLeft=33\r\nTop=44\r\n");
     const RunResult run = RunOnce(folder);
     QVERIFY(run.warned);
-    QCOMPARE(run.boxes.size(), size_t(1));
+    // No Info section: the dialog's switch reads as ticked, so only the warning shows.
+    QCOMPARE(BoxNames(run.boxes), QStringList{QStringLiteral("MissingSettingsBox")});
     QCOMPARE(run.startPosition, QPoint(33, 44));
     QVERIFY(fs::exists(folder / "controlo.ini"));
     QVERIFY(!fs::exists(folder / "controlo.dat"));
@@ -143,9 +173,10 @@ void StartupTest::unwritableFolderShowsErrorAndGoesOn() {
     QTemporaryDir dir;
     const fs::path folder = fs::path(dir.path().toStdString()) / "gone";
     const RunResult run = RunOnce(folder);
-    // The warning, then the creation's and the destruction's write errors.
+    // The warning, then the write errors of the information dialog's and the main
+    // window's creation and destruction; the failed creation never shows the dialog.
     QVERIFY(run.warned);
-    QCOMPARE(run.boxes.size(), size_t(3));
+    QCOMPARE(run.boxes.size(), size_t(5));
     const QString path = QString::fromStdString((folder / "controlo.dat").string());
     for (size_t i = 1; i < run.boxes.size(); ++i) {
         QCOMPARE(run.boxes[i].objectName, QStringLiteral("StandardErrorBox"));
@@ -161,6 +192,34 @@ void StartupTest::prepareSetsTitleAndStyle() {
     QCOMPARE(ui::ActiveStyleName(), QStringLiteral("Cyan Dusk"));
     const fs::path self = app::ExecutableFolder();
     QCOMPARE(QString::fromStdString(self.string()), QCoreApplication::applicationDirPath());
+}
+
+void StartupTest::informationDialogFollowsItsSwitch_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("shown");
+    const QStringList dialog{QStringLiteral("dlgInformation")};
+    QTest::newRow("unticked") << QStringLiteral("[Info]\r\nLeft=7\r\nTop=8\r\nChecked=0\r\n")
+                              << dialog;
+    QTest::newRow("ticked") << QStringLiteral("[Info]\r\nLeft=7\r\nTop=8\r\nChecked=1\r\n")
+                            << QStringList{};
+    QTest::newRow("2 is not ticked")
+        << QStringLiteral("[Info]\r\nLeft=7\r\nTop=8\r\nChecked=2\r\n") << dialog;
+    QTest::newRow("no Info section")
+        << QStringLiteral("[Main]\r\nLeft=1\r\nTop=2\r\n") << QStringList{};
+}
+
+void StartupTest::informationDialogFollowsItsSwitch() {
+    QFETCH(QString, stored);
+    QFETCH(QStringList, shown);
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    WriteEncrypted(folder, stored.toStdString());
+    const RunResult run = RunOnce(folder);
+    QVERIFY(!run.warned);
+    QCOMPARE(BoxNames(run.boxes), shown);
+    if (!shown.isEmpty()) {
+        QCOMPARE(run.boxes[0].position, QPoint(7, 8)); // where it was last closed
+    }
 }
 
 QTEST_MAIN(StartupTest)

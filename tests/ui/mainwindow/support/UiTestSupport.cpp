@@ -57,6 +57,7 @@ CaughtBox Describe(QWidget* modal) {
     CaughtBox box;
     box.objectName = modal->objectName();
     box.title = modal->windowTitle();
+    box.position = modal->pos();
     if (auto* message = qobject_cast<QMessageBox*>(modal)) {
         box.text = message->text();
         box.dialogType = IconName(message->icon());

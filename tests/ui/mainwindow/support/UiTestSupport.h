@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,7 @@ struct CaughtBox {
     QString defaultButton;
     QString focusedButton;
     int sound = -1; // the sound the main window's box asked for, -1 when unknown
+    QPoint position;
 };
 
 enum class CloseBy { clickOk, pressEnter, pressEscape };

@@ -1,5 +1,5 @@
 # The settings store with its cipher, and the version record with its reader.
-pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET GLOBAL nettle)
 
 add_library(settingsstore STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CryptFile.cpp

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace webupdate {
 
@@ -275,6 +276,7 @@ private:
     bool ShowsErrorBoxes() const;
     QString LoggedUrl(const QString& url) const;
     void SetLastError(int code, const QString& serverText = {});
+    void CloseInternet();
 
     bool FetchOverHttp(void* hfile, const QString& address, const QString& url, const QString& tgt,
                        const QString& target, bool uncompress);
@@ -290,6 +292,11 @@ private:
 
     QString m_logFileName = QStringLiteral("WUPDATE.LOG");
     std::unique_ptr<CurlSession> m_internet;
+    // A connection closed while a transfer on it is still running (from an event handled
+    // between blocks) is kept here until that transfer has returned.
+    std::vector<std::unique_ptr<CurlSession>> m_retired;
+    int m_activeTransfers = 0;
+    friend class TransferScope;
     void* m_connection = nullptr;
     bool m_ftpConnected = false;
     bool m_ftpDirectorySet = false;

@@ -7,6 +7,7 @@
 #include "LoginForm.h"
 #include "StatusMessages.h"
 #include "TempFiles.h"
+#include "TransferScope.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,8 +47,16 @@ bool TUpdateEngine::HasConnection() const {
     return m_connection != nullptr;
 }
 
-int TUpdateEngine::StartConnection() {
+void TUpdateEngine::CloseInternet() {
+    if (m_internet && m_activeTransfers > 0) {
+        m_cancelled = true; // the running transfer stops before its next block
+        m_retired.push_back(std::move(m_internet));
+    }
     m_internet.reset();
+}
+
+int TUpdateEngine::StartConnection() {
+    CloseInternet();
     m_connection = nullptr;
     m_ftpConnected = false;
     if (UpdateType == fileUpdate)
@@ -111,6 +120,7 @@ int TUpdateEngine::FTPConnect() {
     login.ftpPassive = FTPPassive;
     login.user = UserID.toUtf8();
     login.password = Password.toUtf8();
+    const TransferScope scope(*this);
     const CurlResult result = m_internet->perform(login);
     SetLastError(result.code, result.lastServerLine);
     if (result.code != 0)
@@ -128,7 +138,7 @@ int TUpdateEngine::StopConnection() {
             ReportStatus(StatusId::ClosedFtpConnection, {}, 0, 3);
         }
         if (m_internet) {
-            m_internet.reset();
+            CloseInternet();
             m_connection = nullptr;
             ReportStatus(StatusId::ClosedConnection, {}, 0, 3);
         }

@@ -7,6 +7,7 @@
 #include "ProgressForm.h"
 #include "StatusMessages.h"
 #include "TempFiles.h"
+#include "TransferScope.h"
 #include "UrlText.h"
 
 #include <QCoreApplication>
@@ -175,6 +176,7 @@ void TUpdateEngine::DoProgressCancel(bool& cancel) {
 
 bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& tgt,
                                bool uncompress) {
+    const TransferScope scope(*this);
     const QString target = tgt + URLtoFile(url);
     ReportStatus(StatusId::Download, LoggedUrl(url), 0, 3);
 
@@ -233,6 +235,7 @@ bool TUpdateEngine::FetchOverHttp(void* hfile, const QString& address, const QSt
     for (;;) {
         if (!hfile || !m_internet)
             return FetchWithoutHandle(url);
+        CurlSession* const session = m_internet.get(); // kept alive by the transfer scope
         CurlRequest request;
         request.url = address.toUtf8();
         request.headers = {"Pragma: no-cache", "Cache-Control: no-cache"};
@@ -243,7 +246,7 @@ bool TUpdateEngine::FetchOverHttp(void* hfile, const QString& address, const QSt
             return download.take(data, size);
         };
         request.onIdle = [&download] { return download.idle(); };
-        response = m_internet->perform(request);
+        response = session->perform(request);
         SetLastError(response.code == CURLE_OK ? 0 : response.code);
         if (response.httpStatus == 0) {
             download.close();
@@ -285,6 +288,7 @@ bool TUpdateEngine::FetchOverFtp(void* hfile, const QString& address, const QStr
                                  const QString& tgt, const QString& target, bool uncompress) {
     if (!hfile || !m_internet || !m_ftpConnected)
         return FetchWithoutHandle(url);
+    CurlSession* const session = m_internet.get(); // kept alive by the transfer scope
     if (!FTPDirectory.isEmpty() && !m_ftpDirectorySet) {
         const QString folder = ExpandPrefixes(FTPDirectory);
         ReportStatus(StatusId::ChangeFtpDirectory, folder, 0, 3);
@@ -294,7 +298,7 @@ bool TUpdateEngine::FetchOverFtp(void* hfile, const QString& address, const QStr
         change.ftpPassive = FTPPassive;
         change.user = UserID.toUtf8();
         change.password = Password.toUtf8();
-        const CurlResult changed = m_internet->perform(change);
+        const CurlResult changed = session->perform(change);
         SetLastError(changed.code, changed.lastServerLine);
         if (changed.code != CURLE_OK) {
             ReportStatus(StatusId::CannotChangeFtpDirectory, folder, 8, 3);
@@ -311,7 +315,7 @@ bool TUpdateEngine::FetchOverFtp(void* hfile, const QString& address, const QStr
     lookup.ftpPassive = FTPPassive;
     lookup.user = UserID.toUtf8();
     lookup.password = Password.toUtf8();
-    const CurlResult found = m_internet->perform(lookup);
+    const CurlResult found = session->perform(lookup);
     SetLastError(found.code, found.lastServerLine);
     NetworkDownload download(*this, target, WinTempDir());
     if (found.code != CURLE_OK)
@@ -325,7 +329,7 @@ bool TUpdateEngine::FetchOverFtp(void* hfile, const QString& address, const QStr
         return download.take(data, size);
     };
     read.onIdle = [&download] { return download.idle(); };
-    const CurlResult response = m_internet->perform(read);
+    const CurlResult response = session->perform(read);
     SetLastError(response.code == CURLE_OK ? 0 : response.code, response.lastServerLine);
     const bool opened = response.bodyStarted || response.code == CURLE_OK;
     if (!opened) {

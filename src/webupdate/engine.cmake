@@ -23,6 +23,7 @@ add_library(webupdate STATIC
     ${CMAKE_CURRENT_LIST_DIR}/FileList.h
     ${CMAKE_CURRENT_LIST_DIR}/LoginForm.h
     ${CMAKE_CURRENT_LIST_DIR}/ProgressForm.h
+    ${CMAKE_CURRENT_LIST_DIR}/TransferScope.h
     ${CMAKE_CURRENT_LIST_DIR}/UpdateEngine.h
 )
 set_target_properties(webupdate PROPERTIES AUTOMOC ON)

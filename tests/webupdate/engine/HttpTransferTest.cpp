@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 using namespace enginetest;
@@ -333,6 +334,36 @@ TEST_F(HttpTransfer, HostHookMayFetchTheFileItself) {
         EXPECT_EQ(ReadAll(h.targetDir() + "data.bin"), c.contents);
         EXPECT_EQ(processed, QStringList{h.targetDir() + "data.bin"});
         EXPECT_EQ(h.logLines().size(), 5); // start, 915, stop: no failure line
+    }
+}
+
+TEST_F(HttpTransfer, ClosingTheConnectionDuringADownloadCancelsIt) {
+    // A window's handler may close the connection while blocks are still arriving.
+    struct Case {
+        const char* name;
+        std::function<void(TUpdateEngine&)> close;
+    };
+    const Case cases[] = {
+        {"StopConnection", [](TUpdateEngine& e) { e.StopConnection(); }},
+        {"a new StartConnection", [](TUpdateEngine& e) { e.StartConnection(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineHarness h;
+        int blocks = 0;
+        h.engine.OnFileProgress = [&](QObject*, const QString&, long, long) {
+            if (++blocks == 2)
+                c.close(h.engine);
+        };
+        ASSERT_EQ(h.engine.StartConnection(), 0);
+        EXPECT_FALSE(h.engine.URLGetFile(h.engine.HintConnect(), server->url("/slow/10000"),
+                                         h.targetDir(), false));
+        EXPECT_EQ(blocks, 2);
+        EXPECT_TRUE(h.engine.Cancelled());
+        EXPECT_TRUE(h.logLines().contains("[964] Update process cancelled (Status:0) (Error:0)"));
+        h.engine.StopConnection();
+        EXPECT_FALSE(QFileInfo::exists(h.targetDir() + "10000"));
+        EXPECT_EQ(h.leftoverTempFiles(), QStringList());
     }
 }
 

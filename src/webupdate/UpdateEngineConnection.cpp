@@ -21,8 +21,10 @@ QString TUpdateEngine::WinTempDir() const {
     return WithTrailingSeparator(folder);
 }
 
+// A loopback server (IPv4 or IPv6) is always reachable, whatever the routes say.
 bool TUpdateEngine::Connected() const {
-    return URL.contains(QStringLiteral("127.0.0.1")) || PlatformConnected();
+    return URL.contains(QStringLiteral("127.0.0.1")) || URL.contains(QStringLiteral("[::1]")) ||
+           PlatformConnected();
 }
 
 bool TUpdateEngine::PlatformConnected() const {

@@ -50,6 +50,13 @@ TEST(StartConnection, DialUpPoliciesOffline) {
          0,
          {"[918] Checking for Internet connection (Status:3) (Error:0)",
           "[921] Found open Internet connection (Status:3) (Error:0)"}},
+        {"an IPv6 loopback address counts as connected",
+         httpUpdate,
+         wucNoConnect,
+         "http://[::1]:1/x",
+         0,
+         {"[918] Checking for Internet connection (Status:3) (Error:0)",
+          "[921] Found open Internet connection (Status:3) (Error:0)"}},
         {"wucConnectPrompt cannot dial",
          httpUpdate,
          wucConnectPrompt,
@@ -92,6 +99,16 @@ TEST(StartConnection, DialUpPoliciesOffline) {
         EXPECT_EQ(h.engine.StartConnection(), c.result);
         EXPECT_EQ(CompareLines(c.lines, h.logLines()), QString());
     }
+}
+
+TEST(StartConnection, Ipv6LoopbackServer) {
+    HttpServer server(HttpServer::Options{false, {}, {}, true});
+    ASSERT_TRUE(server.start());
+    server.putFile("TestWU.INF", "[update]\nunconditional=1\n[files]\ncount=1\n");
+    EngineHarness h(std::make_unique<OfflineEngine>());
+    h.engine.URL = server.url("/files/TestWU.INF");
+    EXPECT_TRUE(h.engine.URL.startsWith("http://[::1]:"));
+    EXPECT_TRUE(h.engine.NewVersionAvailable(false));
 }
 
 TEST(StartConnection, WucNoneFetchesNothing) {

@@ -12,6 +12,8 @@ EngineHarness::EngineHarness(std::unique_ptr<webupdate::TUpdateEngine> custom)
       engine(*owned_) {
     QDir().mkpath(tempDir());
     QDir().mkpath(targetDir());
+    // A loopback address counts as connected, so no test depends on the machine's routes.
+    engine.URL = QStringLiteral("http://127.0.0.1/");
     engine.Logging = true;
     engine.SetLogFileName(logPath());
     engine.UseWinTempDir = false;

@@ -86,6 +86,8 @@ bool HttpServer::start() {
     QDir().mkpath(root());
     QStringList arguments{QStringLiteral("--root"), root(), QStringLiteral("--journal"),
                           dir_.path() + QStringLiteral("/journal.txt")};
+    if (options_.ipv6)
+        arguments << QStringLiteral("--bind") << QStringLiteral("::1");
     if (!options_.user.isEmpty())
         arguments << QStringLiteral("--user") << options_.user << QStringLiteral("--password")
                   << options_.password;
@@ -112,8 +114,9 @@ void HttpServer::putFile(const QString& name, const QByteArray& bytes) const {
 }
 
 QString HttpServer::url(const QString& path) const {
-    return QStringLiteral("%1://127.0.0.1:%2%3")
+    return QStringLiteral("%1://%2:%3%4")
         .arg(options_.tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(options_.ipv6 ? QStringLiteral("[::1]") : QStringLiteral("127.0.0.1"))
         .arg(server_.port())
         .arg(path);
 }

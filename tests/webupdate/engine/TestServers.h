@@ -37,6 +37,7 @@ public:
         bool tls = false;
         QString user;
         QString password;
+        bool ipv6 = false; // listen on ::1 instead of 127.0.0.1
     };
     explicit HttpServer(Options options);
     HttpServer() : HttpServer(Options{}) {}
@@ -45,7 +46,7 @@ public:
     QString root() const { return dir_.path() + QStringLiteral("/root"); }
     // Writes a file the server serves under /files/<name> and /auth/<name>.
     void putFile(const QString& name, const QByteArray& bytes) const;
-    QString url(const QString& path) const; // "http(s)://127.0.0.1:<port>" + path
+    QString url(const QString& path) const; // "http(s)://127.0.0.1:<port>" + path ([::1])
     // Requests seen so far: "<path> <Authorization or ->".
     QStringList journal() const;
 

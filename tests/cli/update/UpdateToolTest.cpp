@@ -119,7 +119,7 @@ TEST_F(UpdateTool, VerdictsAndExitStatuses) {
          QString::fromUtf8("nova versão: sim"),
          ""},
         {"FTP without a host",
-         {"check", "ftp://x/TestWU.INF", "--set", "UpdateType=ftpUpdate"},
+         {"check", "ftp://127.0.0.1/TestWU.INF", "--set", "UpdateType=ftpUpdate"},
          2,
          "[921] Found open Internet connection (Status:3) (Error:0)",
          "No host specified"},

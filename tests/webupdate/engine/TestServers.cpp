@@ -5,8 +5,10 @@
 #include <QFileInfo>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -58,6 +60,8 @@ bool ScriptServer::start(const QString& script, const QStringList& arguments) {
     process_.setProgram(QStringLiteral("/usr/bin/python3"));
     process_.setArguments(QStringList{ServerScript(script)} + arguments);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test killed half-way (a time-out, a closed pipe) must not leave its server running.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     process_.start();
     if (!process_.waitForStarted(10000))
         return false;

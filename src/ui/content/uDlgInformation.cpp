@@ -70,6 +70,11 @@ void TdlgInformation::BuildLayout() {
     sbClose = new QPushButton(QStringLiteral("Ir para o programa"), this);
     sbClose->setObjectName(QStringLiteral("sbClose"));
     sbClose->setGeometry(kCloseButton);
+    // A font wider than the designed one must not cut the caption: grow to the left.
+    const int needed = sbClose->sizeHint().width();
+    if (needed > kCloseButton.width()) {
+        sbClose->setGeometry(kCloseButton.adjusted(kCloseButton.width() - needed, 0, 0, 0));
+    }
     sbClose->setCursor(Qt::PointingHandCursor);
     sbClose->setAutoDefault(false);
     connect(sbClose, &QPushButton::clicked, this, [this] { sbCloseClick(); });

@@ -6,10 +6,13 @@
 
 #include "ContentPages.h"
 #include "ContentResources.h"
+#include "StyleManager.h"
 #include "WebAddresses.h"
+#include "uDlgInformation.h"
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +92,7 @@ private slots:
     void otherPanesShowNoLinks();
     void linkSurvivesNativeWindowRecreation();
     void menuOpensInformationAndAbout();
+    void informationButtonKeepsItsCaptionUnderTheStyle();
 };
 
 void ContentTest::firstShowingLoadsPictureAndFormulas() {
@@ -216,6 +220,16 @@ void ContentTest::menuOpensInformationAndAbout() {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         QVERIFY(top->objectName() != QStringLiteral("dlgInformation") || !top->isVisible());
     }
+}
+
+void ContentTest::informationButtonKeepsItsCaptionUnderTheStyle() {
+    QVERIFY(ui::TrySetStyle(ui::kCyanDusk, false));
+    QTemporaryDir folder;
+    TdlgInformation dialog(std::filesystem::path(folder.path().toStdString()) / "controlo.dat");
+    const QRect button = dialog.sbClose->geometry();
+    QVERIFY(button.width() >= dialog.sbClose->sizeHint().width());
+    QCOMPARE(button.right(), 319 + 118 - 1); // the designed right edge stays
+    QCOMPARE(button.height(), 25);
 }
 
 QTEST_MAIN(ContentTest)

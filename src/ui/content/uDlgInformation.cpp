@@ -71,6 +71,7 @@ void TdlgInformation::BuildLayout() {
     sbClose->setObjectName(QStringLiteral("sbClose"));
     sbClose->setGeometry(kCloseButton);
     // A font wider than the designed one must not cut the caption: grow to the left.
+    sbClose->ensurePolished();
     const int needed = sbClose->sizeHint().width();
     if (needed > kCloseButton.width()) {
         sbClose->setGeometry(kCloseButton.adjusted(kCloseButton.width() - needed, 0, 0, 0));

@@ -17,20 +17,23 @@ namespace {
 class FormulaLinkHandler : public QObject {
 public:
     FormulaLinkHandler(QTextEdit* pane, QUrl fixedAddress, UrlOpener opener)
-        : QObject(pane), pane_(pane), fixedAddress_(std::move(fixedAddress)),
-          opener_(std::move(opener)) {
+        : QObject(pane), pane_(pane), viewport_(pane->viewport()),
+          fixedAddress_(std::move(fixedAddress)), opener_(std::move(opener)) {
         pane_->installEventFilter(this);
-        pane_->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         // Loading a new text replaces the marks, so every change of content re-arms.
         connect(pane_, &QTextEdit::textChanged, this, [this] { Arm(); });
         Arm();
     }
 
 protected:
+    // Events still arrive while the pane is being destroyed, when it is no longer a text
+    // pane: only the pointers are compared, and a pane that is not whole is left alone.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == pane_ && event->type() == QEvent::WinIdChange)
+        if (event->type() == QEvent::WinIdChange && watched == pane_ &&
+            qobject_cast<QTextEdit*>(watched))
             Arm(); // a new native window: arm it again
-        else if (watched == pane_->viewport() && event->type() == QEvent::MouseButtonRelease)
+        else if (event->type() == QEvent::MouseButtonRelease && watched == viewport_)
             OnRelease(static_cast<QMouseEvent*>(event));
         return false; // the pane handles every event as usual
     }
@@ -76,6 +79,7 @@ private:
     }
 
     QTextEdit* pane_;
+    QWidget* viewport_;
     QUrl fixedAddress_;
     UrlOpener opener_;
     bool arming_ = false;

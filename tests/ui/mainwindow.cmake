@@ -13,7 +13,8 @@ add_library(tessalune_uitestsupport STATIC
     ${_mw}/support/UiTestSupport.cpp
     ${_mw}/support/WindowFixture.cpp)
 set_target_properties(tessalune_uitestsupport PROPERTIES AUTOMOC ON)
-target_include_directories(tessalune_uitestsupport PUBLIC ${_mw}/support)
+target_include_directories(tessalune_uitestsupport PUBLIC ${_mw}/support
+                           ${CMAKE_CURRENT_LIST_DIR}/support)
 target_link_libraries(tessalune_uitestsupport PUBLIC tessalune_ui Qt6::Test)
 
 foreach(_test Pages Fields Frame MessageBox Content)

@@ -1,6 +1,7 @@
 // Link handling of the formula panes reTS1 and reTS6, on real panes driven with the mouse.
 #include "FormulaLinks.h"
 #include "ContentResources.h"
+#include "PanePoint.h"
 #include "WebAddresses.h"
 
 #include <QTextBrowser>
@@ -28,18 +29,7 @@ std::unique_ptr<QTextBrowser> MakeFormulaPane(QWidget* parent = nullptr) {
     return pane;
 }
 
-// A point of the viewport in the middle of the first occurrence of `text`.
-QPoint PointOnText(QTextEdit* pane, const QString& text) {
-    QTextCursor found = pane->document()->find(text);
-    if (found.isNull())
-        return {-1, -1};
-    QTextCursor middle(pane->document());
-    middle.setPosition(found.selectionStart() + static_cast<int>(text.size()) / 2);
-    pane->setTextCursor(middle);
-    pane->ensureCursorVisible();
-    const QRect rect = pane->cursorRect(middle);
-    return {rect.center().x() + 1, rect.center().y()};
-}
+using uitest::PointOnText;
 
 bool ShownAsLink(QTextEdit* pane, const QString& address) {
     const QPoint at = PointOnText(pane, address);

@@ -1,6 +1,7 @@
 // The explanatory content on the real main window: the side panel follows the active
 // page, the two reference links of the formula panes open their page on release, and the
 // menu commands open the information and about dialogs.
+#include "PanePoint.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 
@@ -19,6 +20,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 
+using uitest::PointOnText;
 using uitest::WindowFixture;
 
 namespace {
@@ -40,19 +42,6 @@ public:
 public slots:
     void open(const QUrl& url) { opened << url; }
 };
-
-QPoint PointOnText(QTextEdit* pane, const QString& text) {
-    const QTextCursor found = pane->document()->find(text);
-    if (found.isNull()) {
-        return {-1, -1};
-    }
-    QTextCursor middle(pane->document());
-    middle.setPosition(found.selectionStart() + static_cast<int>(text.size()) / 2);
-    pane->setTextCursor(middle);
-    pane->ensureCursorVisible();
-    const QRect rect = pane->cursorRect(middle);
-    return {rect.center().x() + 1, rect.center().y()};
-}
 
 int AnchorCount(QTextEdit* pane) {
     int anchors = 0;

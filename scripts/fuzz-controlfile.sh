@@ -9,11 +9,11 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz-controlfile}"
 seconds="${1:-120}"
 shift || true
 
-src="$root/src/webupdate"
+src="$root/src/selfupdate/core"
 sources=(Checksums Codepage ControlFile IniDocument Prefixes StatusMessages SystemInfo
          UpdateDateTime UpdateLog VersionText)
 flags=(-std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -I"$src" -I"$root/src/app")
+       -I"$root/src")
 read -r -a qt_cflags <<<"$(pkg-config --cflags Qt6Core)"
 read -r -a qt_libs <<<"$(pkg-config --libs Qt6Core)"
 
@@ -28,7 +28,7 @@ for s in "${sources[@]}"; do
     objects+=("$obj")
 done
 
-fuzz="$root/tests/webupdate/controlfile/fuzz"
+fuzz="$root/tests/selfupdate/core/fuzz"
 targets=(controlfile version date prefix)
 for t in "${targets[@]}"; do
     clang++ "${flags[@]}" "${qt_cflags[@]}" "$fuzz/fuzz_$t.cpp" "${objects[@]}" "${qt_libs[@]}" \

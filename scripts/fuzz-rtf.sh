@@ -12,11 +12,11 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-300}"
 shift || true
 
-src="$root/src/ui/content"
+src="$root/src/richtext"
 mkdir -p "$build/bin"
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$src" "$src/fuzz/FuzzRtfReader.cpp" "$src/RtfReader.cpp" "$src/CodePages.cpp" \
+    -I"$root/src" "$src/fuzz/FuzzRtfReader.cpp" "$src/RtfReader.cpp" "$src/CodePages.cpp" \
     -o "$build/bin/tessalune-fuzz-rtf"
 
 # The corpus starts from the program's own documents; findings land in artifacts/.

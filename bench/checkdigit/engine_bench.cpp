@@ -1,6 +1,6 @@
 // Time per call of every check-digit operation, over small rotating input sets so the
 // compiler cannot fold the work away.
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "Glyphs.h"
-#include "StandardBoxes.h"
-#include "StyleManager.h"
-#include "uDlgInformation.h"
-#include "uDlgMainMenu.h"
+#include "ui/Glyphs.h"
+#include "ui/StandardBoxes.h"
+#include "ui/StyleManager.h"
+#include "ui/content/uDlgInformation.h"
+#include "ui/uDlgMainMenu.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // and visual style, and the main window whose destruction stores the settings again.
 #pragma once
 
-#include "SettingsFiles.h"
+#include "settings/SettingsFiles.h"
 
 #include <QString>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Tessalune: check digits of Portuguese identifiers and IBANs. The program reads no
 // command line; its settings live beside the executable.
-#include "Startup.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 namespace checkdigit {
 

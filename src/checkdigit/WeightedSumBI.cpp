@@ -1,5 +1,5 @@
-#include "DigitText.h"
-#include "checkdigit.h"
+#include "checkdigit/DigitText.h"
+#include "checkdigit/checkdigit.h"
 
 namespace checkdigit {
 

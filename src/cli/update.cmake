@@ -4,5 +4,5 @@ add_executable(tessalune-update
     update/UpdateCommandLine.cpp
     update/UpdateRunner.cpp
 )
-target_include_directories(tessalune-update PRIVATE ${CMAKE_CURRENT_LIST_DIR}/update)
-target_link_libraries(tessalune-update PRIVATE webupdate Qt6::Core)
+
+target_link_libraries(tessalune-update PRIVATE selfupdate Qt6::Core)

@@ -1,4 +1,4 @@
-#include "EditMask.h"
+#include "ui/EditMask.h"
 
 #include <QStringList>
 

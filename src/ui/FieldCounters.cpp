@@ -1,4 +1,4 @@
-#include "FieldCounters.h"
+#include "ui/FieldCounters.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
-#include "Glyphs.h"
+#include "ui/Glyphs.h"
 
-#include "UiResources.h"
+#include "ui/UiResources.h"
 
 #include <QPixmap>
 

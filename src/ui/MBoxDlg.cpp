@@ -1,7 +1,7 @@
-#include "MBoxDlg.h"
+#include "ui/MBoxDlg.h"
 
-#include "Fonts.h"
-#include "WaveList.h"
+#include "ui/Fonts.h"
+#include "ui/WaveList.h"
 
 #include <QDialog>
 #include <QGuiApplication>

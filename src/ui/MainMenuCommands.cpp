@@ -1,9 +1,9 @@
 // The main window's page handlers: field counters, result clearing, command enabling and
 // the commands themselves. The rules live in FieldCounters and PageCommands.
-#include "uDlgMainMenu.h"
+#include "ui/uDlgMainMenu.h"
 
-#include "MaskEdit.h"
-#include "PageCommands.h"
+#include "ui/MaskEdit.h"
+#include "ui/PageCommands.h"
 
 #include <QAction>
 #include <QLabel>

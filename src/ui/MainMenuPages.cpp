@@ -1,9 +1,9 @@
 // The six identifier pages of the main window: fields, labels and command buttons at
 // their designed places, and the tab order of each page.
-#include "uDlgMainMenu.h"
+#include "ui/uDlgMainMenu.h"
 
-#include "MaskEdit.h"
-#include "PageWidgets.h"
+#include "ui/MaskEdit.h"
+#include "ui/PageWidgets.h"
 
 #include <QGroupBox>
 #include <QLabel>

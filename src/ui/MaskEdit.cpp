@@ -1,6 +1,6 @@
-#include "MaskEdit.h"
+#include "ui/MaskEdit.h"
 
-#include "StandardBoxes.h"
+#include "ui/StandardBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 // QLineEdit::text() is what the user sees, blanks drawn as the mask's blank character.
 #pragma once
 
-#include "EditMask.h"
+#include "ui/EditMask.h"
 
 #include <QLineEdit>
 

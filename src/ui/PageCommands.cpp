@@ -1,6 +1,6 @@
-#include "PageCommands.h"
+#include "ui/PageCommands.h"
 
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <string>
 

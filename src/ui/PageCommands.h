@@ -3,7 +3,7 @@
 // checkdigit::ConvertError before anything is shown.
 #pragma once
 
-#include "ResultMessage.h"
+#include "ui/ResultMessage.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "PageWidgets.h"
+#include "ui/PageWidgets.h"
 
-#include "Fonts.h"
-#include "MaskEdit.h"
+#include "ui/Fonts.h"
+#include "ui/MaskEdit.h"
 
 #include <QAction>
 #include <QGroupBox>

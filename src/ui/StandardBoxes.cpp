@@ -1,4 +1,4 @@
-#include "StandardBoxes.h"
+#include "ui/StandardBoxes.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "StyleManager.h"
+#include "ui/StyleManager.h"
 
 #include <QApplication>
 #include <QMessageBox>

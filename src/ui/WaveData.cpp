@@ -1,4 +1,4 @@
-#include "WaveData.h"
+#include "ui/WaveData.h"
 
 #include <QtEndian>
 

@@ -1,6 +1,6 @@
-#include "WaveList.h"
+#include "ui/WaveList.h"
 
-#include "UiResources.h"
+#include "ui/UiResources.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -2,7 +2,7 @@
 // still playing; without an audio output nothing is heard and nothing fails.
 #pragma once
 
-#include "WaveData.h"
+#include "ui/WaveData.h"
 
 #include <QBuffer>
 #include <QObject>

@@ -9,7 +9,6 @@ add_library(tessalune_uilogic STATIC
     ${_ui}/Hint.cpp
     ${_ui}/PageCommands.cpp
     ${_ui}/WaveData.cpp)
-target_include_directories(tessalune_uilogic PUBLIC ${_ui})
 target_link_libraries(tessalune_uilogic PUBLIC Qt6::Core checkdigit)
 
 qt_add_resources(_ui_resources
@@ -32,6 +31,5 @@ add_library(tessalune_ui STATIC
     ${_ui}/uDlgMainMenu.cpp
     ${_ui_resources})
 set_target_properties(tessalune_ui PROPERTIES AUTOMOC ON)
-target_include_directories(tessalune_ui PUBLIC ${_ui})
 target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore Qt6::Widgets
                       Qt6::Multimedia)

@@ -1,21 +1,21 @@
-#include "uDlgMainMenu.h"
+#include "ui/uDlgMainMenu.h"
 
-#include "Fonts.h"
-#include "Glyphs.h"
-#include "Hint.h"
-#include "MBoxDlg.h"
-#include "PageWidgets.h"
-#include "StandardBoxes.h"
-#include "WaveList.h"
+#include "ui/Fonts.h"
+#include "ui/Glyphs.h"
+#include "ui/Hint.h"
+#include "ui/MBoxDlg.h"
+#include "ui/PageWidgets.h"
+#include "ui/StandardBoxes.h"
+#include "ui/WaveList.h"
 
-#include "SettingsDC.h"
-#include "SettingsFiles.h"
+#include "settings/SettingsDC.h"
+#include "settings/SettingsFiles.h"
 
-#include "ContentPages.h"
-#include "FormulaLinks.h"
-#include "WebAddresses.h"
-#include "uDlgAbout.h"
-#include "uDlgInformation.h"
+#include "ui/content/ContentPages.h"
+#include "ui/content/FormulaLinks.h"
+#include "ui/content/WebAddresses.h"
+#include "ui/content/uDlgAbout.h"
+#include "ui/content/uDlgInformation.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

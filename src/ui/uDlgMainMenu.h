@@ -2,8 +2,8 @@
 // and notes of the active page on the right, menus above and hints below.
 #pragma once
 
-#include "FieldCounters.h"
-#include "ResultMessage.h"
+#include "ui/FieldCounters.h"
+#include "ui/ResultMessage.h"
 
 #include <QMainWindow>
 #include <array>

@@ -1,5 +1,5 @@
 // The BI rule and the NIF rule built on its weighted sum.
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <gtest/gtest.h>
 

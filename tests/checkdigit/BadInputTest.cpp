@@ -1,7 +1,7 @@
 // Input no page would pass: every function answers as documented (ConvertError, false
 // or 0) and never reads outside its text. Run under the sanitizers to make "never"
 // visible.
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The CC document number (two check digits, letters as numbers) and the IBAN remainder.
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // PadDigits, WeightedSumBI, LetterValue and the conversion error they share.
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <gtest/gtest.h>
 

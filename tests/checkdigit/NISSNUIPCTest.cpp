@@ -1,6 +1,6 @@
 // The NISS rule (prime weights, modulo 10) and the NUIPC rule (BI rule over year and
 // case number).
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <gtest/gtest.h>
 

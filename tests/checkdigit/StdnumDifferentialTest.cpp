@@ -1,7 +1,7 @@
 // Compares the engine with python3-stdnum over many generated numbers. Where that
 // library's rules differ from ours the comparison maps them: it rejects a NIF with a
 // leading 0, checks only the last digit of a CC, and tests each country's IBAN format.
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <gtest/gtest.h>
 

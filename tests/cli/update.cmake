@@ -7,7 +7,7 @@ if(TARGET engine_test_support AND TARGET tessalune-update)
         TESSALUNE_UPDATE_TOOL="$<TARGET_FILE:tessalune-update>")
     add_dependencies(update_tool_test tessalune-update)
     gtest_discover_tests(update_tool_test
-        PROPERTIES TIMEOUT 120 LABELS "cli;webupdate"
+        PROPERTIES TIMEOUT 120 LABELS "cli;selfupdate"
         DISCOVERY_TIMEOUT 30
         DISCOVERY_MODE PRE_TEST)
 endif()

@@ -1,4 +1,4 @@
-#include "BatchIO.h"
+#include "cli/dc/BatchIO.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Per-type rules of "tessalune-dc calc": check the number's shape, then ask the engine.
-#include "ValueText.h"
-#include "Verdicts.h"
-#include "checkdigit.h"
+#include "cli/dc/ValueText.h"
+#include "cli/dc/Verdicts.h"
+#include "checkdigit/checkdigit.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // Per-type rules of "tessalune-dc check": split the value into the engine's inputs,
 // refuse malformed values with a short Portuguese reason, and take the engine's verdict.
-#include "ValueText.h"
-#include "Verdicts.h"
-#include "checkdigit.h"
+#include "cli/dc/ValueText.h"
+#include "cli/dc/Verdicts.h"
+#include "checkdigit/checkdigit.h"
 
 #include <array>
 

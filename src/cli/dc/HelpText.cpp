@@ -1,4 +1,4 @@
-#include "HelpText.h"
+#include "cli/dc/HelpText.h"
 
 namespace dc {
 

@@ -1,7 +1,7 @@
 // tessalune-dc: the program's check-digit rules for batch work on the command line.
-#include "BatchIO.h"
-#include "HelpText.h"
-#include "Verdicts.h"
+#include "cli/dc/BatchIO.h"
+#include "cli/dc/HelpText.h"
+#include "cli/dc/Verdicts.h"
 
 #include <string>
 #include <string_view>

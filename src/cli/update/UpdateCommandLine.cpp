@@ -1,4 +1,4 @@
-#include "UpdateCommandLine.h"
+#include "cli/update/UpdateCommandLine.h"
 
 namespace updatecli {
 

@@ -1,10 +1,10 @@
-#include "UpdateRunner.h"
+#include "cli/update/UpdateRunner.h"
 
-#include "EngineProperties.h"
-#include "Prefixes.h"
-#include "ProgramUpdateConfig.h"
-#include "StatusMessages.h"
-#include "UpdateEngine.h"
+#include "selfupdate/engine/EngineProperties.h"
+#include "selfupdate/core/Prefixes.h"
+#include "selfupdate/engine/ProgramUpdateConfig.h"
+#include "selfupdate/core/StatusMessages.h"
+#include "selfupdate/engine/UpdateEngine.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,13 +14,13 @@ namespace updatecli {
 namespace {
 
 // The engine with every report also printed, as the update log would show it.
-class PrintingEngine : public webupdate::TUpdateEngine {
+class PrintingEngine : public selfupdate::TUpdateEngine {
 public:
     explicit PrintingEngine(QTextStream& out) : out_(out) {}
 
     void ReportStatus(int id, const QString& argument, int errorCode, int statusCode) override {
         TUpdateEngine::ReportStatus(id, argument, errorCode, statusCode);
-        out_ << webupdate::StatusLine(id, webupdate::StatusMessage(id, argument), statusCode,
+        out_ << selfupdate::StatusLine(id, selfupdate::StatusMessage(id, argument), statusCode,
                                       errorCode)
              << '\n';
         out_.flush();
@@ -39,10 +39,10 @@ QString Absolute(const QString& path) {
 }
 
 // Applies the overrides; false (with the reason printed) on the first bad one.
-bool ApplyProperties(webupdate::TUpdateEngine& engine, const UpdateCommand& command,
+bool ApplyProperties(selfupdate::TUpdateEngine& engine, const UpdateCommand& command,
                      QTextStream& err) {
     for (const auto& [name, value] : command.properties) {
-        const QString problem = webupdate::SetEngineProperty(engine, name, value);
+        const QString problem = selfupdate::SetEngineProperty(engine, name, value);
         if (!problem.isEmpty()) {
             err << "tessalune-update: " << name << ": " << problem << '\n';
             return false;
@@ -69,10 +69,10 @@ int Fetch(PrintingEngine& engine, const QString& url, const QString& folder, QTe
     };
     bool fetched = false;
     if (engine.StartConnection() == 0) {
-        if (engine.UpdateType == webupdate::ftpUpdate ||
-            engine.UpdateType == webupdate::sftpUpdate) {
+        if (engine.UpdateType == selfupdate::ftpUpdate ||
+            engine.UpdateType == selfupdate::sftpUpdate) {
             if (engine.Host.isEmpty())
-                throw webupdate::EngineError(QStringLiteral("No host specified"));
+                throw selfupdate::EngineError(QStringLiteral("No host specified"));
             if (engine.FTPConnect() == -1)
                 engine.Error();
         }
@@ -89,7 +89,7 @@ int Fetch(PrintingEngine& engine, const QString& url, const QString& folder, QTe
 
 int RunUpdateCommand(const UpdateCommand& command, QTextStream& out, QTextStream& err) {
     PrintingEngine engine(out);
-    webupdate::ApplyProgramUpdateConfig(engine);
+    selfupdate::ApplyProgramUpdateConfig(engine);
     // Reports go to standard output; no window may open on a command line.
     engine.OnStatus = [](QObject*, const QString&, int, int) {};
     engine.ShowDownloadProgress = false;
@@ -100,11 +100,11 @@ int RunUpdateCommand(const UpdateCommand& command, QTextStream& out, QTextStream
         if (command.kind == UpdateCommand::Check)
             return Check(engine, out);
         return Fetch(engine, engine.URL, Absolute(command.folder), out);
-    } catch (const webupdate::EngineError& error) {
+    } catch (const selfupdate::EngineError& error) {
         out.flush();
         err << "tessalune-update: " << error.what() << '\n';
         return kExitUsageOrConfiguration;
-    } catch (const webupdate::PrefixError& error) {
+    } catch (const selfupdate::PrefixError& error) {
         out.flush();
         err << "tessalune-update: " << error.what() << '\n';
         return kExitUsageOrConfiguration;

@@ -2,7 +2,7 @@
 // every status report as a log line without its date.
 #pragma once
 
-#include "UpdateCommandLine.h"
+#include "cli/update/UpdateCommandLine.h"
 
 #include <QTextStream>
 

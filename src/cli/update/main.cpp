@@ -1,6 +1,6 @@
 // tessalune-update: what the update engine sees, for publishers checking their server.
-#include "UpdateCommandLine.h"
-#include "UpdateRunner.h"
+#include "cli/update/UpdateCommandLine.h"
+#include "cli/update/UpdateRunner.h"
 
 #include <QCoreApplication>
 #include <QStringList>

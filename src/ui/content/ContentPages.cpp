@@ -1,6 +1,6 @@
-#include "ContentPages.h"
+#include "ui/content/ContentPages.h"
 
-#include "ContentResources.h"
+#include "ui/content/ContentResources.h"
 
 namespace content {
 

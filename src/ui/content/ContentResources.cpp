@@ -1,6 +1,6 @@
-#include "ContentResources.h"
+#include "ui/content/ContentResources.h"
 
-#include "RtfReader.h"
+#include "richtext/RtfReader.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "FormulaLinks.h"
+#include "ui/content/FormulaLinks.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // the one whose text is the pane's fixed address opens that address.
 #pragma once
 
-#include "WebAddresses.h"
+#include "ui/content/WebAddresses.h"
 
 #include <QPoint>
 #include <QString>

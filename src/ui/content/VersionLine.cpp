@@ -1,4 +1,4 @@
-#include "VersionLine.h"
+#include "ui/content/VersionLine.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 // The version line of the about dialog: "Versão 1.0.0, build 83".
 #pragma once
 
-#include "VersionRecord.h"
+#include "version/VersionRecord.h"
 
 #include <QString>
 

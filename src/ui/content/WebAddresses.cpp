@@ -1,4 +1,4 @@
-#include "WebAddresses.h"
+#include "ui/content/WebAddresses.h"
 
 #include <QDesktopServices>
 

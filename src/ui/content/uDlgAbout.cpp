@@ -1,7 +1,7 @@
-#include "uDlgAbout.h"
+#include "ui/content/uDlgAbout.h"
 
-#include "ContentResources.h"
-#include "VersionLine.h"
+#include "ui/content/ContentResources.h"
+#include "ui/content/VersionLine.h"
 
 #include <QApplication>
 #include <QFrame>

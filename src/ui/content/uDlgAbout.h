@@ -2,7 +2,7 @@
 // and the usage notes. Created for each showing.
 #pragma once
 
-#include "WebAddresses.h"
+#include "ui/content/WebAddresses.h"
 
 #include <QDialog>
 

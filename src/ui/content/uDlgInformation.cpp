@@ -1,7 +1,7 @@
-#include "uDlgInformation.h"
+#include "ui/content/uDlgInformation.h"
 
-#include "ContentResources.h"
-#include "SettingsDC.h"
+#include "ui/content/ContentResources.h"
+#include "settings/SettingsDC.h"
 
 #include <QApplication>
 #include <QCheckBox>

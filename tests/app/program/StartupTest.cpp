@@ -1,11 +1,11 @@
 // Start-up and shutdown on a real settings folder: the encrypted and plain settings
 // files, the missing-file warning, the saved window position and the style.
-#include "Startup.h"
-#include "CryptFile.h"
-#include "SettingsDC.h"
-#include "StyleManager.h"
+#include "app/Startup.h"
+#include "settings/CryptFile.h"
+#include "settings/SettingsDC.h"
+#include "ui/StyleManager.h"
 #include "UiTestSupport.h"
-#include "uDlgMainMenu.h"
+#include "ui/uDlgMainMenu.h"
 
 #include <QFile>
 #include <QTemporaryDir>

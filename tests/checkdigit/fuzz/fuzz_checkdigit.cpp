@@ -1,7 +1,7 @@
 // Fuzz target for the check-digit engine: every operation on arbitrary bytes must
 // either answer within its documented range or throw ConvertError, and never touch
 // memory outside its input (the sanitizers watch that).
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <cstddef>
 #include <cstdint>

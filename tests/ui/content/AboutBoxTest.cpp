@@ -1,7 +1,7 @@
 // The about dialog: its layout and texts, the web-site link and closing.
-#include "VersionLine.h"
-#include "WebAddresses.h"
-#include "uDlgAbout.h"
+#include "ui/content/VersionLine.h"
+#include "ui/content/WebAddresses.h"
+#include "ui/content/uDlgAbout.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 // This executable carries the version record 2.10.3.1400; the about dialog reads it from
 // the file itself.
-#include "uDlgAbout.h"
+#include "ui/content/uDlgAbout.h"
 
 #include <QLabel>
 #include <QtTest>

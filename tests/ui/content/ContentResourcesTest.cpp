@@ -1,9 +1,9 @@
 // The compiled-in texts and pictures, and their loading into real panes and labels.
-#include "ContentResources.h"
-#include "ContentPages.h"
-#include "FormulaLinks.h"
-#include "WebAddresses.h"
-#include "checkdigit.h"
+#include "ui/content/ContentResources.h"
+#include "ui/content/ContentPages.h"
+#include "ui/content/FormulaLinks.h"
+#include "ui/content/WebAddresses.h"
+#include "checkdigit/checkdigit.h"
 
 #include <QFile>
 #include <QImage>

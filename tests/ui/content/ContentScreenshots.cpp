@@ -1,11 +1,11 @@
 // Renders every page's formula pane and side panel, and both dialogs, to PNG files for a
 // look by eye: accents, fonts, nothing clipped. Usage: tessalune-content-shots FOLDER
-#include "ContentPages.h"
-#include "ContentResources.h"
-#include "FormulaLinks.h"
-#include "WebAddresses.h"
-#include "uDlgAbout.h"
-#include "uDlgInformation.h"
+#include "ui/content/ContentPages.h"
+#include "ui/content/ContentResources.h"
+#include "ui/content/FormulaLinks.h"
+#include "ui/content/WebAddresses.h"
+#include "ui/content/uDlgAbout.h"
+#include "ui/content/uDlgInformation.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Link handling of the formula panes reTS1 and reTS6, on real panes driven with the mouse.
-#include "FormulaLinks.h"
-#include "ContentResources.h"
+#include "ui/content/FormulaLinks.h"
+#include "ui/content/ContentResources.h"
 #include "PanePoint.h"
-#include "WebAddresses.h"
+#include "ui/content/WebAddresses.h"
 
 #include <QTextBrowser>
 #include <QTextCursor>

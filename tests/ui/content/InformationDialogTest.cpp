@@ -1,7 +1,7 @@
 // The information dialog on a real settings file: where it opens, its check box, and what
 // its destruction writes.
-#include "SettingsDC.h"
-#include "uDlgInformation.h"
+#include "settings/SettingsDC.h"
+#include "ui/content/uDlgInformation.h"
 
 #include <QCheckBox>
 #include <QFile>

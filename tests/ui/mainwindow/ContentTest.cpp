@@ -5,11 +5,11 @@
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 
-#include "ContentPages.h"
-#include "ContentResources.h"
-#include "StyleManager.h"
-#include "WebAddresses.h"
-#include "uDlgInformation.h"
+#include "ui/content/ContentPages.h"
+#include "ui/content/ContentResources.h"
+#include "ui/StyleManager.h"
+#include "ui/content/WebAddresses.h"
+#include "ui/content/uDlgInformation.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The main window's frame: names, captions, sizes, commands, menus, hints, glyphs and the
 // visual style.
-#include "MaskEdit.h"
-#include "StyleManager.h"
+#include "ui/MaskEdit.h"
+#include "ui/StyleManager.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 

@@ -1,8 +1,8 @@
 // The message box component on its own: its configured buttons, the icon per dialog type,
 // the sound index rule and the sound list.
-#include "MBoxDlg.h"
+#include "ui/MBoxDlg.h"
 #include "UiTestSupport.h"
-#include "WaveList.h"
+#include "ui/WaveList.h"
 
 #include <QApplication>
 #include <QTest>

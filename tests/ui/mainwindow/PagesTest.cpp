@@ -1,8 +1,8 @@
 // The six pages driven like a user: typing into the real fields, clicking the real
 // buttons, reading the result labels and the result boxes.
-#include "MBoxDlg.h"
+#include "ui/MBoxDlg.h"
 #include "UiTestSupport.h"
-#include "WaveList.h"
+#include "ui/WaveList.h"
 #include "WindowFixture.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 // The window-free rules of the main window: masks, counters, enabling, hints, messages
 // and the compiled-in sounds.
-#include "EditMask.h"
-#include "FieldCounters.h"
-#include "Hint.h"
-#include "PageCommands.h"
-#include "WaveData.h"
+#include "ui/EditMask.h"
+#include "ui/FieldCounters.h"
+#include "ui/Hint.h"
+#include "ui/PageCommands.h"
+#include "ui/WaveData.h"
 
-#include "checkdigit.h"
+#include "checkdigit/checkdigit.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A main window on a temporary settings folder, with handles to its named parts.
 #pragma once
 
-#include "MaskEdit.h"
-#include "uDlgMainMenu.h"
+#include "ui/MaskEdit.h"
+#include "ui/uDlgMainMenu.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,0 +1,30 @@
+// The local update state (last update date and time, replacement control-file address), kept
+// in a small INI file in the user's configuration folder under the engine's key and section.
+#pragma once
+
+#include <QString>
+
+namespace selfupdate {
+
+struct TLastURLEntry;
+
+class UpdateState {
+public:
+    explicit UpdateState(const TLastURLEntry& entry);
+
+    // The INI file: "tessalune-update.ini" in $XDG_CONFIG_HOME (~/.config) for the current
+    // user, in the first folder of $XDG_CONFIG_DIRS (/etc/xdg) for the whole machine.
+    const QString& fileName() const { return fileName_; }
+    // The INI section: key and section joined by "\", as "Software\Tessalune\Update".
+    const QString& sectionName() const { return section_; }
+
+    QString read(const QString& name) const;
+    // Rewrites the file with the value set; other sections and keys are kept.
+    bool write(const QString& name, const QString& value);
+
+private:
+    QString fileName_;
+    QString section_;
+};
+
+} // namespace selfupdate

@@ -1,0 +1,70 @@
+#include "selfupdate/download/TempFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace selfupdate {
+
+QString CreateDownloadTempFile(const QString& folder, int* openFd) {
+    QByteArray pattern = QFile::encodeName(WithTrailingSeparator(folder) + "WUPDXXXXXX.tmp");
+    const int fd = ::mkstemps(pattern.data(), 4);
+    if (fd < 0)
+        return {};
+    if (openFd)
+        *openFd = fd;
+    else
+        ::close(fd);
+    return QFile::decodeName(pattern);
+}
+
+bool DeleteFileIfPresent(const QString& path) {
+    std::error_code ec;
+    const std::filesystem::path p = QFile::encodeName(path).toStdString();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec)))
+        return true;
+    return std::filesystem::remove(p, ec) && !ec;
+}
+
+bool DeleteAfterClearingAttributes(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) == 0 && !S_ISLNK(st.st_mode))
+        ::chmod(native.constData(), st.st_mode | S_IWUSR);
+    return DeleteFileIfPresent(path);
+}
+
+bool MoveIntoPlace(const QString& source, const QString& target) {
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    if (std::rename(from.constData(), to.constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    const QString beside = CreateDownloadTempFile(QFileInfo(target).absolutePath());
+    if (beside.isEmpty())
+        return false;
+    std::error_code ec;
+    std::filesystem::copy_file(from.toStdString(), QFile::encodeName(beside).toStdString(),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec || std::rename(QFile::encodeName(beside).constData(), to.constData()) != 0) {
+        DeleteFileIfPresent(beside);
+        return false;
+    }
+    DeleteFileIfPresent(source);
+    return true;
+}
+
+QString WithTrailingSeparator(const QString& folder) {
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
+        return folder;
+    return folder + QLatin1Char('/');
+}
+
+} // namespace selfupdate

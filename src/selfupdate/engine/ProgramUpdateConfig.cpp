@@ -1,0 +1,32 @@
+#include "selfupdate/engine/ProgramUpdateConfig.h"
+
+#include "selfupdate/engine/UpdateEngine.h"
+
+#ifndef TESSALUNE_UPDATE_URL_DEFAULT
+#define TESSALUNE_UPDATE_URL_DEFAULT "http://127.0.0.1:8080/wuTestWU/TestWU.INF"
+#endif
+
+namespace selfupdate {
+
+QString BuiltInControlFileUrl() {
+    return QStringLiteral(TESSALUNE_UPDATE_URL_DEFAULT);
+}
+
+QString ProgramControlFileUrl() {
+    const QString fromEnvironment = qEnvironmentVariable("TESSALUNE_UPDATE_URL").trimmed();
+    return fromEnvironment.isEmpty() ? BuiltInControlFileUrl() : fromEnvironment;
+}
+
+void ApplyProgramUpdateConfig(TUpdateEngine& engine) {
+    engine.URL = ProgramControlFileUrl();
+    engine.UpdateType = httpUpdate;
+    engine.TimeOut = kProgramConnectTimeOutMs;
+    engine.ReceiveTimeOut = kProgramReceiveTimeOutMs;
+    engine.ShowDownloadProgress = true;
+    engine.ExtractCAB = true;
+    engine.Logging = false;
+    engine.SignatureCheck = false;
+    engine.Signature = QStringLiteral("Tessalune");
+}
+
+} // namespace selfupdate

@@ -1,0 +1,25 @@
+// This program's own engine configuration: where its control file lives and how long a
+// start-up check may wait for the server.
+#pragma once
+
+#include <QString>
+
+namespace selfupdate {
+
+class TUpdateEngine;
+
+// Connect and receive time-outs of the program's checks: a server that refuses, never
+// answers or never completes the connection gives "no update" within a few seconds.
+inline constexpr int kProgramConnectTimeOutMs = 3000;
+inline constexpr int kProgramReceiveTimeOutMs = 3000;
+
+// The control-file address: $TESSALUNE_UPDATE_URL when set and not empty, else the address
+// chosen at build time (CMake cache variable TESSALUNE_UPDATE_URL).
+QString ProgramControlFileUrl();
+QString BuiltInControlFileUrl();
+
+// Sets the engine up as the program uses it: HTTP, the control-file address, the time-outs,
+// the progress window, cabinet extraction; logging off.
+void ApplyProgramUpdateConfig(TUpdateEngine& engine);
+
+} // namespace selfupdate

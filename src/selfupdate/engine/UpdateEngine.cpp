@@ -1,0 +1,136 @@
+// The engine's construction, status reports, log and prefix wiring, and the operations whose
+// behaviour belongs to the update run (placing files, dialogs, restart).
+#include "selfupdate/engine/UpdateEngine.h"
+
+#include "selfupdate/core/ControlFile.h"
+#include "selfupdate/transport/CurlSession.h"
+#include "selfupdate/core/Prefixes.h"
+#include "selfupdate/gui/ProgressForm.h"
+#include "selfupdate/core/StatusMessages.h"
+#include "selfupdate/core/SystemInfo.h"
+#include "selfupdate/core/UpdateLog.h"
+
+#include <QDateTime>
+
+namespace selfupdate {
+
+TUpdateEngine::TUpdateEngine(QObject* owner) : QObject(owner) {}
+
+TUpdateEngine::~TUpdateEngine() {
+    delete m_progressForm.data();
+}
+
+void TUpdateEngine::SetLogFileName(const QString& name) {
+    m_logFileName = name;
+    SetProcessLogName(name);
+}
+
+void TUpdateEngine::AddToLog(const QString& s) const {
+    selfupdate::AddToLog(s);
+}
+
+void TUpdateEngine::ReportStatus(int id, const QString& argument, int errorCode, int statusCode) {
+    const QString message = StatusMessage(id, argument);
+    if (Logging)
+        AddToLog(StatusLogLine(QDateTime::currentDateTime(), id, message, statusCode, errorCode));
+    if (OnStatus)
+        OnStatus(this, message, statusCode, errorCode);
+}
+
+QString TUpdateEngine::ExpandPrefixes(const QString& text) {
+    QString path = text;
+    if (OnConvertPrefix)
+        OnConvertPrefix(this, path);
+    return selfupdate::ExpandPrefixes(path, [this](const QString& token) {
+        QString folder;
+        ConvertPrefix(token, folder);
+        return folder;
+    });
+}
+
+void TUpdateEngine::ConvertPrefix(const QString& prefix, QString& s) {
+    s = selfupdate::ConvertPrefix(prefix, DefaultPrefixFolders(WinTempDir()));
+}
+
+ControlFile TUpdateEngine::OpenControlFile() {
+    DateTimeFormats formats;
+    formats.dateFormat = DateFormat;
+    formats.dateSeparator = DateSeparator;
+    formats.timeFormat = TimeFormat;
+    formats.timeSeparator = TimeSeparator;
+    ControlFile file(m_controlFileName, formats);
+    file.setPathExpander([this](const QString& text) { return ExpandPrefixes(text); });
+    return file;
+}
+
+QString TUpdateEngine::GetOSVersion() {
+    return selfupdate::GetOSVersion();
+}
+
+QString TUpdateEngine::GetIDE() {
+    return selfupdate::GetIDE();
+}
+
+QString TUpdateEngine::GetIEVersion() {
+    return selfupdate::GetIEVersion();
+}
+
+QString TUpdateEngine::GetInstalledIDEs() {
+    return selfupdate::GetInstalledIDEs();
+}
+
+void TUpdateEngine::DoSetAppParamBefore(QString& AppParams) {
+    if (OnSetAppParamBefore)
+        OnSetAppParamBefore(this, AppParams);
+}
+
+void TUpdateEngine::DoSetAppParamAfter(QString& AppParams) {
+    if (OnSetAppParamAfter)
+        OnSetAppParamAfter(this, AppParams);
+}
+
+void TUpdateEngine::CustomProcess(const QString& FileName) {
+    if (OnFileDownloaded)
+        OnFileDownloaded(this, FileName);
+}
+
+// The dialogs, instructions, placing of files and the restart hand-over belong to the update
+// run, which this engine does not drive yet: they do nothing and let the caller go on.
+int TUpdateEngine::EULADialog(const QStringList&) {
+    return 0;
+}
+
+int TUpdateEngine::WhatsNewDialog(const QStringList&) {
+    return 0;
+}
+
+bool TUpdateEngine::ExtractUpdater() {
+    return false;
+}
+
+bool TUpdateEngine::ExtractPatcher() {
+    return false;
+}
+
+void TUpdateEngine::DoRestart() {}
+
+int TUpdateEngine::HandleActions() {
+    return m_cancelled ? -1 : 0;
+}
+
+// Downloading the file list is not available yet: report failure whenever there is work.
+int TUpdateEngine::GetFileUpdates() {
+    return m_fileList.Count() > 0 ? -1 : 0;
+}
+
+void TUpdateEngine::RunUnpacking(const QString&, const QString&, bool, bool) {
+    // Archives are unpacked by the update run; the engine itself never asks for it.
+}
+
+TProgressForm* TUpdateEngine::ProgressForm(bool create) {
+    if (!m_progressForm && create)
+        m_progressForm = new TProgressForm();
+    return m_progressForm.data();
+}
+
+} // namespace selfupdate

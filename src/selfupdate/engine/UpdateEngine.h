@@ -1,0 +1,333 @@
+// The update engine: reads the server's control file, decides whether a newer version exists,
+// fetches files over HTTP, HTTPS, FTP or a local path, and announces every step as a status
+// report. Transfers run synchronously on the calling thread and pump the event loop between
+// blocks, so windows stay responsive and a Cancel button can call Cancel().
+#pragma once
+
+#include "selfupdate/download/FileList.h"
+#include "version/VersionRecord.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace selfupdate {
+
+class CurlSession;
+class ControlFile;
+class TProgressForm;
+class NetworkDownload;
+
+enum TUpdateType { ftpUpdate, httpUpdate, fileUpdate, sftpUpdate };
+enum TVersionCheck { vcUpdateOnly, vcAlways };
+enum TLastURLRoot { lurLOCALUSER, lurLOCALMACHINE };
+enum TWebAuthenticate { waAlways, waAuto, waNever };
+enum TCertCheck { ccEnable, ccDisable };
+enum TUpdateConnect {
+    wucNoConnect,
+    wucConnectPrompt,
+    wucConnectSilent,
+    wucConnectPromptHangup,
+    wucConnectSilentHangup,
+    wucNone
+};
+enum TUpdateUpdate { wuuPromptOnce, wuuPromptAll, wuuSilent };
+
+// Where the local update state lives (see UpdateState.h): nothing is kept unless Key and
+// Section are set; writing also needs Save.
+struct TLastURLEntry {
+    bool Save = false;
+    QString Key;
+    QString Section;
+    TLastURLRoot RegRoot = lurLOCALUSER;
+};
+
+// The report sent to a server after an update; off in this program.
+struct TPostUpdateInfo {
+    bool Enabled = false;
+    QString Server;
+    QString Action;
+    QString Data;
+    QString PostResult;
+};
+
+// Settings of the patch step; the engine only holds the reference.
+struct TUpdateUtility {
+    bool ShowWindow = false;
+    bool ShowAnimation = false;
+    QString StatusCaption;
+    QString StatusMessage;
+};
+
+// A configuration fault of the engine (such as "No host specified"); it reaches the caller.
+class EngineError : public std::runtime_error {
+public:
+    explicit EngineError(const QString& message);
+};
+
+// DoVersionCheck results.
+enum TUpdateKind {
+    ukDateBased = 6,
+    ukNoNewVersion = 7,
+    ukUnconditional = 8,
+    ukSizeBased = 9,
+    ukChecksumBased = 10,
+    ukVersionBased = 11,
+    ukCustomValidated = 12
+};
+
+class TUpdateEngine : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TUpdateEngine(QObject* owner = nullptr);
+    ~TUpdateEngine() override;
+
+    // ---- Published properties (described defaults) ----
+    QString URL;
+    TUpdateType UpdateType = httpUpdate;
+    QString Host;
+    int Port = 21;
+    QString UserID;
+    QString Password;
+    TWebAuthenticate Authenticate = waNever;
+    QString Proxy;
+    QString ProxyUserID;
+    QString ProxyPassword;
+    QString Agent = QStringLiteral("Tessalune");
+    int TimeOut = 0;        // connect time-out, milliseconds; 0 keeps the library's
+    int ReceiveTimeOut = 0; // milliseconds without data that end a transfer; 0: none
+    TCertCheck CertCheck = ccEnable;
+    bool HTTPKeepAliveAuthentication = false;
+    bool ExistingConnection = false;
+    QString FTPDirectory;
+    bool FTPPassive = false;
+    TUpdateConnect UpdateConnect = wucNoConnect;
+    bool UseWinTempDir = true;
+    QString TempDirectory = QStringLiteral(".");
+    bool ShowDownloadProgress = false;
+    bool KeepIntermediateFiles = false;
+    TUpdateUpdate UpdateUpdate = wuuPromptOnce;
+    TVersionCheck VersionCheck = vcUpdateOnly;
+    bool UseCRC32 = false;
+    bool SignatureCheck = false;
+    QString Signature = QStringLiteral("Tessalune");
+    TLastURLEntry LastURLEntry;
+    QString DateFormat = QStringLiteral("dd/mm/yyyy");
+    QChar DateSeparator = QLatin1Char('/');
+    QString TimeFormat = QStringLiteral("hh:nn");
+    QChar TimeSeparator = QLatin1Char(':');
+    QString LanguageID;
+    bool Logging = false;
+    bool HideURLInLogFile = false;
+    bool AutoRestart = true;
+    bool ExtractCAB = false;
+    bool ExtractZIP = false;
+    bool ApplyPatch = false;
+    bool ForceUpdate = false;
+    TUpdateUtility* Utility = nullptr;
+    TPostUpdateInfo PostUpdateInfo;
+    int CodePage = 65001;
+    int SocketBuffLen = 65536;
+
+    // Setting the log name also sets the one process-wide log name.
+    QString LogFileName() const { return m_logFileName; }
+    void SetLogFileName(const QString& name);
+    // The engine's own version, shown in the log; it takes no part in any check.
+    static QString Version() { return QStringLiteral("2.6.5.1"); }
+
+    // ---- Results and state (read-only for the host) ----
+    QString ControlFileName() const { return m_controlFileName; }
+    QDateTime NewVersionDate() const { return m_newVersionDate; }
+    QDateTime CurVersionDate() const { return m_curVersionDate; }
+    QString NewVersionInfo() const { return m_newVersionInfo; }
+    QString CurVersionInfo() const { return m_curVersionInfo; }
+    QString UpdateDescription() const { return m_updateDescription; }
+    bool Cancelled() const { return m_cancelled; }
+    bool InProgress() const { return m_inProgress; }
+    bool AppSilentRestart() const { return m_silentRestart; }
+    bool AppNeedsRestart() const { return m_appClose && !m_cancelled && m_appCompsIncluded; }
+    void* HintConnect() const { return m_connection; }
+    TFileList& FileList() { return m_fileList; }
+    const TFileList& FileList() const { return m_fileList; }
+    // Values of the control file's application section, as GetControlFile read them.
+    bool AppClose() const { return m_appClose; }
+    QString AppName() const { return m_appName; }
+    QString AppParam() const { return m_appParam; }
+    QString AppComps() const { return m_appComps; }
+    // The expanded update/localversion path of the last version check.
+    QString LocalDateFile() const { return m_localDateFile; }
+
+    // ---- Events (var parameters are references the handler may change) ----
+    std::function<void(QObject* Sender, const QString& StatusStr, int StatusCode, int ErrCode)>
+        OnStatus;
+    std::function<void(QObject* Sender, const QString& Msg, const QString& Param, bool& Allow)>
+        OnCustomValidate;
+    std::function<void(QObject* Sender, QString& AppParams)> OnSetAppParams;
+    std::function<void(QObject* Sender, QStringList& Text, int& Res)> OnDownloadedWhatsNew;
+    std::function<void(QObject* Sender, QStringList& Text, int& Res)> OnDownloadedEULA;
+    std::function<void(QObject* Sender, QString& Path)> OnConvertPrefix;
+    std::function<void(QObject* Sender, const QString& FileName, long Pos, long Size)>
+        OnFileProgress;
+    std::function<void(QObject* Sender, bool& Cancel)> OnProgressCancel;
+    std::function<void(QObject* Sender, const QString& FileName)> OnFileDownloaded;
+    std::function<void(QObject* Sender, const QString& URL, QString& FName)> OnFileNameFromURL;
+    std::function<void(void* hfile, const QString& url, const QString& tgt, bool& uncompress,
+                       bool& handled, bool& success)>
+        OnBeforeUrlToFile;
+    std::function<void(QObject* Sender, const QString& NewVersion, const QString& LocalVersion,
+                       bool& IsNew)>
+        OnFileVersionCheck;
+    std::function<void(QObject* Sender, QStringList& List)> OnGetFileList;
+    std::function<void(QObject* Sender, int FileIdx, const QString& FileDescription, QString& URL)>
+        OnBeforeFileDownload;
+    std::function<void(QObject* Sender, bool& Allow)> OnAppRestart;
+    std::function<void(QObject* Sender)> OnAppDoClose;
+    std::function<void(QObject* Sender)> OnSuccess;
+    std::function<void(QObject* Sender, const QString& Msg, const QString& Param)> OnCustomProcess;
+    std::function<void(QObject* Sender, QString& AppParams)> OnSetAppParamBefore;
+    std::function<void(QObject* Sender, QString& AppParams)> OnSetAppParamAfter;
+    std::function<void(QObject* Sender, bool& AllowPost)> OnBeforePost;
+    std::function<void(QObject* Sender, bool& AllowPostResult)> OnProcessPostResult;
+    std::function<void(QObject* Sender)> OnThreadUpdateDone;
+
+    // ---- Version check ----
+    bool NewVersionAvailable(bool InitPath);
+    std::optional<QStringList> NewWhatsNew(bool showdialog);
+    version::tfvi GetFileVersion(const QString& FileName) const;
+    QDateTime UpdateDateGet();
+    void UpdateDatePut(const QDateTime& dt);
+    QString URLGet() const;
+    void URLPut(const QString& url);
+
+    // ---- Transfers ----
+    bool URLGetFile(void* hfile, const QString& url, const QString& tgt, bool uncompress);
+    bool CopyLocalFile(const QString& source, const QString& target);
+    QString URLtoFile(const QString& url);
+    static QString URLToDomain(const QString& url);
+    static QString MakeProxyUrl(const QString& url, const QString& proxyuser,
+                                const QString& proxypwd);
+    QString WinTempDir() const;
+    void Error();
+    void Cancel() { m_cancelled = true; }
+    bool Connected() const;
+    int ConnectionType() const;
+    void HangUp();
+    bool LoginDialog(const QString& caption, QString& user, QString& password);
+    // The progress window used by update runs; created on first request.
+    TProgressForm* ProgressForm(bool create = false);
+
+    // ---- Status reports and log ----
+    void AddToLog(const QString& s) const;
+    // ExpandPrefixes with the engine's hook and its ConvertPrefix.
+    QString ExpandPrefixes(const QString& text);
+
+    // ---- The engine's own virtual operations, in their slot order ----
+    virtual int EULADialog(const QStringList& text);
+    virtual void ReportStatus(int id, const QString& argument, int errorCode, int statusCode);
+    virtual bool ExtractUpdater();
+    virtual bool ExtractPatcher();
+    virtual bool NeedsUpdate(QString& newVersion, QString& localName, std::int32_t newSize,
+                             std::int32_t newChecksum);
+    virtual void DoFileProgress(const QString& FileName, long Pos, long Size);
+    virtual void DoProgressCancel(bool& cancel);
+    virtual void DoSetAppParamBefore(QString& AppParams);
+    virtual void DoSetAppParamAfter(QString& AppParams);
+    virtual void CustomProcess(const QString& FileName);
+    virtual int WhatsNewDialog(const QStringList& text);
+    virtual void DoRestart();
+    virtual int StartConnection();
+    virtual int StopConnection();
+    virtual int FTPConnect();
+    virtual QString GetControlFileURL();
+    virtual int GetControlFile();
+    virtual int DoVersionCheck();
+    virtual int HandleActions();
+    virtual std::optional<QStringList> GetWhatsNew();
+    virtual std::optional<QByteArray> GetWhatsNewStream();
+    virtual std::optional<QStringList> GetEULA();
+    virtual std::optional<QByteArray> GetEULAStream();
+    virtual QString GetOSVersion();
+    virtual QString GetIDE();
+    virtual QString GetIEVersion();
+    virtual QString GetInstalledIDEs();
+    virtual int GetFileDetails();
+    virtual int ProcessFileDetails();
+    virtual int GetFileUpdates();
+    virtual void ConvertPrefix(const QString& prefix, QString& s);
+
+protected:
+    // Whether the platform reports a usable network (a default route); a seam for tests.
+    virtual bool PlatformConnected() const;
+
+private:
+    ControlFile OpenControlFile();
+    bool HasConnection() const;
+    bool DialUp(bool prompt);
+    bool ShowsErrorBoxes() const;
+    QString LoggedUrl(const QString& url) const;
+    void SetLastError(int code, const QString& serverText = {});
+    void CloseInternet();
+
+    bool FetchOverHttp(void* hfile, const QString& address, const QString& url, const QString& tgt,
+                       const QString& target, bool uncompress);
+    bool FetchOverFtp(void* hfile, const QString& address, const QString& url, const QString& tgt,
+                      const QString& target, bool uncompress);
+    bool FetchWithoutHandle(const QString& url);
+    QString FtpAddress(const QString& folder, const QString& name) const;
+    bool FinishDownload(NetworkDownload& download, const QString& target, const QString& address,
+                        bool readFailed, bool checkLength, const QString& tgt, bool uncompress);
+    std::optional<QByteArray> FetchTextFile(const QString& section, int reportId,
+                                            bool announceDownload);
+    void RunUnpacking(const QString& path, const QString& tgt, bool uncompress, bool anywhere);
+
+    QString m_logFileName = QStringLiteral("WUPDATE.LOG");
+    std::unique_ptr<CurlSession> m_internet;
+    // A connection closed while a transfer on it is still running (from an event handled
+    // between blocks) is kept here until that transfer has returned.
+    std::vector<std::unique_ptr<CurlSession>> m_retired;
+    int m_activeTransfers = 0;
+    friend class TransferScope;
+    void* m_connection = nullptr;
+    bool m_ftpConnected = false;
+    bool m_ftpDirectorySet = false;
+    QString m_ftpDirectory;
+    bool m_dialled = false;
+    bool m_inProgress = false;
+    bool m_cancelled = false;
+    int m_lastError = 0;
+    QString m_lastServerText;
+    QPointer<TProgressForm> m_progressForm;
+    QString m_progressFile;
+    QString m_progressLabel;
+    QString m_progressCaption;
+
+    QString m_controlFileName;
+    QDateTime m_newVersionDate;
+    QDateTime m_curVersionDate;
+    QString m_newVersionInfo;
+    QString m_curVersionInfo;
+    QString m_updateDescription;
+    QString m_localDateFile;
+    bool m_writeStateAfterUpdate = false;
+
+    bool m_appClose = false;
+    QString m_appName;
+    QString m_appParam;
+    QString m_appComps;
+    bool m_appCompsIncluded = false;
+    bool m_silentRestart = false;
+
+    TFileList m_fileList;
+};
+
+} // namespace selfupdate

@@ -1,0 +1,99 @@
+#include "settings/SettingsDC.h"
+
+#include "settings/IniFile.h"
+#include "settings/ReplacingFile.h"
+
+#include <system_error>
+
+namespace settings {
+namespace {
+
+constexpr std::string_view kMain = "Main";
+constexpr std::string_view kInfo = "Info";
+constexpr std::string_view kLeft = "Left";
+constexpr std::string_view kTop = "Top";
+constexpr std::string_view kChecked = "Checked";
+
+// A missing Checked key ticks the box, so a file without an Info section keeps the
+// information dialog from showing at start-up.
+constexpr int kCheckedDefault = 1;
+
+bool Exists(const std::filesystem::path& file) {
+    std::error_code ignored;
+    return std::filesystem::exists(file, ignored);
+}
+
+void Save(const std::filesystem::path& file, const IniFile& ini) {
+    try {
+        ReplacingFile out(file);
+        out.Write(ini.Bytes());
+        out.Commit();
+    } catch (const std::system_error&) {
+        throw WriteError(file);
+    }
+}
+
+// Every call sees the file as it is on disk; unreadable content reads as absent keys.
+IniFile LoadForReading(const std::filesystem::path& file) {
+    return IniFile::Load(file).value_or(IniFile());
+}
+
+// Each write reads the file afresh so that whatever else it holds is kept; a file that
+// exists but cannot be read is never replaced, since that would lose its content.
+template <typename Change>
+void Update(const std::filesystem::path& file, Change change) {
+    auto ini = IniFile::Load(file);
+    if (!ini) {
+        if (Exists(file)) {
+            throw WriteError(file);
+        }
+        ini.emplace();
+    }
+    change(*ini);
+    Save(file, *ini);
+}
+
+} // namespace
+
+WriteError::WriteError(const std::filesystem::path& file)
+    : std::runtime_error("Unable to write to " + file.string()) {}
+
+void ReadMainSettings(const std::filesystem::path& file, MainSettings& current) {
+    if (!Exists(file)) {
+        current = MainSettings{};
+        WriteMainSettings(file, current);
+        return;
+    }
+    const IniFile ini = LoadForReading(file);
+    current.left = ini.ReadInteger(kMain, kLeft, current.left);
+    current.top = ini.ReadInteger(kMain, kTop, current.top);
+}
+
+void WriteMainSettings(const std::filesystem::path& file, const MainSettings& values) {
+    Update(file, [&](IniFile& ini) {
+        ini.WriteInteger(kMain, kLeft, values.left);
+        ini.WriteInteger(kMain, kTop, values.top);
+    });
+}
+
+void ReadInfoSettings(const std::filesystem::path& file, InfoSettings& current) {
+    if (!Exists(file)) {
+        current = InfoSettings{};
+        WriteInfoSettings(file, current);
+        return;
+    }
+    const IniFile ini = LoadForReading(file);
+    current.left = ini.ReadInteger(kInfo, kLeft, current.left);
+    current.top = ini.ReadInteger(kInfo, kTop, current.top);
+    current.checked = ini.ReadInteger(kInfo, kChecked, kCheckedDefault) == 1;
+}
+
+void WriteInfoSettings(const std::filesystem::path& file, const InfoSettings& values) {
+    Update(file, [&](IniFile& ini) {
+        ini.WriteInteger(kInfo, kLeft, values.left);
+        ini.WriteInteger(kInfo, kTop, values.top);
+        ini.WriteInteger(kInfo, kChecked, values.checked ? 1 : 0);
+    });
+}
+
+} // namespace settings

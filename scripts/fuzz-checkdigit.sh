@@ -14,7 +14,7 @@ corpus="$build/fuzz-corpus"
 # with clang, target fuzz_checkdigit.)
 mkdir -p "$build"
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-    -I"$root/src/checkdigit" "$root"/src/checkdigit/*.cpp \
+    -I"$root/src" "$root"/src/checkdigit/*.cpp \
     "$root/tests/checkdigit/fuzz/fuzz_checkdigit.cpp" -o "$build/fuzz_checkdigit"
 
 mkdir -p "$corpus"

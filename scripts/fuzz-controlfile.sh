@@ -9,9 +9,11 @@ build="${FUZZ_BUILD_DIR:-$root/build-fuzz-controlfile}"
 seconds="${1:-120}"
 shift || true
 
-src="$root/src/selfupdate/core"
-sources=(Checksums Codepage ControlFile IniDocument Prefixes StatusMessages SystemInfo
-         UpdateDateTime UpdateLog VersionText)
+src="$root/src"
+sources=(selfupdate/core/Checksums selfupdate/core/Codepage selfupdate/core/ControlFile
+         selfupdate/core/Prefixes selfupdate/core/StatusMessages selfupdate/core/SystemInfo
+         selfupdate/core/UpdateDateTime selfupdate/core/UpdateLog selfupdate/core/VersionText
+         ini/IniFile text/CodePages)
 flags=(-std=c++20 -O1 -g -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
        -I"$root/src")
 read -r -a qt_cflags <<<"$(pkg-config --cflags Qt6Core)"
@@ -20,7 +22,7 @@ read -r -a qt_libs <<<"$(pkg-config --libs Qt6Core)"
 mkdir -p "$build/obj" "$build/bin"
 objects=()
 for s in "${sources[@]}"; do
-    obj="$build/obj/$s.o"
+    obj="$build/obj/${s//\//_}.o"
     if [[ ! -e "$obj" || "$src/$s.cpp" -nt "$obj" || -n "$(find "$src" -name '*.h' -newer "$obj")" ]]; then
         clang++ "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" "${qt_cflags[@]}" \
             -c "$src/$s.cpp" -o "$obj"

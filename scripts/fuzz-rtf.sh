@@ -16,7 +16,7 @@ src="$root/src/richtext"
 mkdir -p "$build/bin"
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$root/src" "$src/fuzz/FuzzRtfReader.cpp" "$src/RtfReader.cpp" "$src/CodePages.cpp" \
+    -I"$root/src" "$src/fuzz/FuzzRtfReader.cpp" "$src/RtfReader.cpp" "$root/src/text/CodePages.cpp" \
     -o "$build/bin/tessalune-fuzz-rtf"
 
 # The corpus starts from the program's own documents; findings land in artifacts/.

@@ -2,6 +2,8 @@
 // the <cctype> functions are locale-dependent and undefined for negative chars.
 #pragma once
 
+#include "text/Blanks.h"
+
 #include <string_view>
 
 namespace checkdigit::detail {
@@ -27,17 +29,8 @@ constexpr bool IsDigitString(std::string_view text, std::size_t length) {
 }
 
 // Blanks are every character up to and including the space, as the fields trim them.
-constexpr bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= static_cast<unsigned char>(' ');
-}
-
-constexpr std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using text::IsBlank;
+using text::TrimBlanks;
 
 // The BI family writes a remainder of 10 as the digit 0.
 constexpr int Mod11Digit(int sum) {

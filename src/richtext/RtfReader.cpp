@@ -1,6 +1,6 @@
 #include "richtext/RtfReader.h"
 
-#include "richtext/CodePages.h"
+#include "text/CodePages.h"
 
 #include <algorithm>
 #include <array>
@@ -371,7 +371,7 @@ private:
 
     bool HandleDocumentWord(const ControlWord& w) {
         if (w.word == "ansicpg") {
-            if (w.hasParameter && IsKnownCodePage(w.parameter))
+            if (w.hasParameter && text::IsKnownCodePage(w.parameter))
                 codePage_ = w.parameter;
         } else if (w.word == "ansi") {
             codePage_ = kDefaultCodePage;
@@ -522,7 +522,7 @@ private:
             ColourTableByte(byte);
             break;
         case Destination::Text:
-            EmitCodePoint(DecodeByte(CurrentCodePage(), byte));
+            EmitCodePoint(text::DecodeByte(CurrentCodePage(), byte));
             break;
         case Destination::Skip:
             break;

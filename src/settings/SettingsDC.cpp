@@ -1,12 +1,14 @@
 #include "settings/SettingsDC.h"
 
-#include "settings/IniFile.h"
+#include "ini/IniFile.h"
 #include "settings/ReplacingFile.h"
 
 #include <system_error>
 
 namespace settings {
 namespace {
+
+using ini::IniFile;
 
 constexpr std::string_view kMain = "Main";
 constexpr std::string_view kInfo = "Info";

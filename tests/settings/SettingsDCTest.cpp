@@ -1,5 +1,4 @@
 #include "settings/SettingsDC.h"
-#include "settings/IniFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -224,34 +223,6 @@ TEST_F(SettingsDCTest, UnwritableFileRaisesUnableToWrite) {
     InfoSettings info;
     EXPECT_THROW(ReadInfoSettings(underFile, info), WriteError);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"folder.dat", "plainfile"}));
-}
-
-struct IntegerCase {
-    const char* text;
-    std::optional<int> value;
-};
-
-TEST(ParseIntegerTest, DecimalAndLongerThanTwoCharacterHex) {
-    const IntegerCase cases[] = {
-        {"0", 0},
-        {"7", 7},
-        {"-7", -7},
-        {"+7", 7},
-        {"0x10", 16},
-        {"0XfF", 255},
-        {"0x", std::nullopt},
-        {"0x-1", std::nullopt},
-        {"x10", std::nullopt},
-        {"", std::nullopt},
-        {"-", std::nullopt},
-        {"+-1", std::nullopt},
-        {"1e3", std::nullopt},
-        {"99999999999", std::nullopt},
-        {"0x1FFFFFFFF", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ParseInteger(c.text), c.value) << c.text;
-    }
 }
 
 } // namespace

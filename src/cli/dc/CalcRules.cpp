@@ -1,7 +1,7 @@
 // Per-type rules of "tessalune-dc calc": check the number's shape, then ask the engine.
+#include "checkdigit/checkdigit.h"
 #include "cli/dc/ValueText.h"
 #include "cli/dc/Verdicts.h"
-#include "checkdigit/checkdigit.h"
 
 #include <array>
 
@@ -14,21 +14,21 @@ constexpr Calculation Malformed(std::string_view reason) {
 }
 
 Calculation CalcBI(std::string_view number) {
-    const std::string_view text = Trim(number);
+    const std::string_view text = TrimBlanks(number);
     if (!IsDigits(text, 1, 8))
         return Malformed("o número do BI tem 1 a 8 dígitos");
     return {checkdigit::CalcDCBI(text), {}};
 }
 
 Calculation CalcNIF(std::string_view number) {
-    const std::string_view text = Trim(number);
+    const std::string_view text = TrimBlanks(number);
     if (!IsDigits(text, 8, 8))
         return Malformed("indique os 8 primeiros dígitos do NIF");
     return {checkdigit::CalcDCNIF(text), {}};
 }
 
 Calculation CalcNISS(std::string_view number) {
-    const std::string_view text = Trim(number);
+    const std::string_view text = TrimBlanks(number);
     if (!IsDigits(text, 10, 10))
         return Malformed("indique os 10 primeiros dígitos do NISS");
     return {checkdigit::CalcDCNISS(text), {}};
@@ -36,7 +36,7 @@ Calculation CalcNISS(std::string_view number) {
 
 // "123456/23": case number of 1 to 6 digits and a two-digit year up to 50.
 Calculation CalcNUIPC(std::string_view number) {
-    const std::string_view text = Trim(number);
+    const std::string_view text = TrimBlanks(number);
     const std::size_t slash = text.find('/');
     if (slash == std::string_view::npos)
         return Malformed("formato esperado: 123456/23");

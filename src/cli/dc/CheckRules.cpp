@@ -1,8 +1,8 @@
 // Per-type rules of "tessalune-dc check": split the value into the engine's inputs,
 // refuse malformed values with a short Portuguese reason, and take the engine's verdict.
+#include "checkdigit/checkdigit.h"
 #include "cli/dc/ValueText.h"
 #include "cli/dc/Verdicts.h"
-#include "checkdigit/checkdigit.h"
 
 #include <array>
 
@@ -30,14 +30,14 @@ int DigitValue(char c) {
 // "123456789" (the last digit being the check digit) or "12345678 9".
 Judgement CheckBI(std::string_view value) {
     constexpr std::string_view reason = "esperado o número (1 a 8 dígitos) e o dígito de controlo";
-    const std::string_view text = Trim(value);
+    const std::string_view text = TrimBlanks(value);
     if (text.empty())
         return Error(EmptyValue);
     std::string_view number;
     std::string_view dc;
     if (const std::size_t blank = text.find_first_of(" \t"); blank != std::string_view::npos) {
         number = text.substr(0, blank);
-        dc = Trim(text.substr(blank));
+        dc = TrimBlanks(text.substr(blank));
     } else {
         number = text.substr(0, text.size() - 1);
         dc = text.substr(text.size() - 1);
@@ -50,7 +50,7 @@ Judgement CheckBI(std::string_view value) {
 // "99990000 5ZZ7": blanks anywhere, letters in either case.
 Judgement CheckCCValue(std::string_view value) {
     constexpr std::string_view reason = "formato esperado: 99999999 9XX9";
-    const std::string compact = WithoutBlanks(Trim(value));
+    const std::string compact = WithoutBlanks(TrimBlanks(value));
     if (compact.empty())
         return Error(EmptyValue);
     if (compact.size() != 12 || !IsDigits(std::string_view(compact).substr(0, 9), 9, 9) ||
@@ -64,7 +64,7 @@ Judgement CheckCCValue(std::string_view value) {
 // Country part and account as one value; CheckIBAN joins them again and drops the
 // blanks, so where the split falls changes nothing.
 Judgement CheckIBANValue(std::string_view value) {
-    const std::string_view text = Trim(value);
+    const std::string_view text = TrimBlanks(value);
     if (text.empty())
         return Error(EmptyValue);
     const std::size_t split = text.size() < 4 ? text.size() : 4;
@@ -72,7 +72,7 @@ Judgement CheckIBANValue(std::string_view value) {
 }
 
 Judgement CheckNIFValue(std::string_view value) {
-    const std::string_view text = Trim(value);
+    const std::string_view text = TrimBlanks(value);
     if (text.empty())
         return Error(EmptyValue);
     if (!IsDigits(text, 9, 9))
@@ -81,7 +81,7 @@ Judgement CheckNIFValue(std::string_view value) {
 }
 
 Judgement CheckNISSValue(std::string_view value) {
-    const std::string_view text = Trim(value);
+    const std::string_view text = TrimBlanks(value);
     if (text.empty())
         return Error(EmptyValue);
     if (!IsDigits(text, 11, 11))
@@ -92,7 +92,7 @@ Judgement CheckNISSValue(std::string_view value) {
 // "123456/23.2": case number of 1 to 6 digits, two-digit year up to 50, check digit.
 Judgement CheckNUIPCValue(std::string_view value) {
     constexpr std::string_view reason = "formato esperado: 123456/23.2";
-    const std::string_view text = Trim(value);
+    const std::string_view text = TrimBlanks(value);
     if (text.empty())
         return Error(EmptyValue);
     const std::size_t slash = text.find('/');

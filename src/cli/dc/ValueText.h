@@ -1,6 +1,8 @@
 // Small byte-level readers for the value formats of tessalune-dc.
 #pragma once
 
+#include "text/Blanks.h"
+
 #include <string>
 #include <string_view>
 
@@ -25,17 +27,7 @@ constexpr bool IsDigits(std::string_view text, std::size_t minLength, std::size_
 }
 
 // Blanks as the engine trims them: every byte up to and including the space.
-constexpr bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= static_cast<unsigned char>(' ');
-}
-
-constexpr std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using text::TrimBlanks;
 
 // The text without any space or tab, for formats where blanks are optional.
 inline std::string WithoutBlanks(std::string_view text) {

@@ -1,17 +1,20 @@
 #include "selfupdate/check/UpdateState.h"
 
-#include "selfupdate/core/IniDocument.h"
+#include "ini/IniFile.h"
 #include "selfupdate/engine/UpdateEngine.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 namespace selfupdate {
 
 namespace {
+
+// Long enough for another process to finish its own read-modify-write.
+constexpr int kLockWaitMs = 5000;
 
 QString ConfigFolder(TLastURLRoot root) {
     if (root == lurLOCALMACHINE) {
@@ -22,11 +25,20 @@ QString ConfigFolder(TLastURLRoot root) {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-IniDocument LoadDocument(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return IniDocument::Parse(QString());
-    return IniDocument::Parse(QString::fromUtf8(file.readAll()));
+ini::IniFile LoadDocument(const QString& fileName) {
+    return ini::IniFile::Load(fileName.toStdString()).value_or(ini::IniFile());
+}
+
+// Temporary files of a write that was killed before its rename ("<name>.XXXXXX"). Only called
+// under the lock, when no other write can be running.
+void RemoveStaleTemporaries(const QString& fileName) {
+    const QFileInfo info(fileName);
+    QDir folder = info.absoluteDir();
+    const QStringList leftovers =
+        folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : leftovers) {
+        folder.remove(name);
+    }
 }
 
 } // namespace
@@ -36,41 +48,30 @@ UpdateState::UpdateState(const TLastURLEntry& entry)
       section_(entry.Key + QLatin1Char('\\') + entry.Section) {}
 
 QString UpdateState::read(const QString& name) const {
-    return LoadDocument(fileName_).value(section_, name).value_or(QString());
+    const ini::IniFile doc = LoadDocument(fileName_);
+    const auto value = doc.Find(section_.toStdString(), name.toStdString());
+    return value ? QString::fromUtf8(value->data(), static_cast<qsizetype>(value->size()))
+                 : QString();
 }
 
 bool UpdateState::write(const QString& name, const QString& rawValue) {
     // One line per value: a line break from a server-given address must not add keys.
     QString value = rawValue;
     value.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    const IniDocument doc = LoadDocument(fileName_);
-    QString text;
-    bool written = false;
-    for (const QString& section : doc.sectionNames()) {
-        text += QLatin1Char('[') + section + QStringLiteral("]\n");
-        const bool ours = section.compare(section_, Qt::CaseInsensitive) == 0;
-        for (const QString& key : doc.keys(section)) {
-            if (ours && key.compare(name, Qt::CaseInsensitive) == 0) {
-                text += name + QLatin1Char('=') + value + QLatin1Char('\n');
-                written = true;
-            } else {
-                text += key + QLatin1Char('=') + doc.value(section, key).value_or(QString()) +
-                        QLatin1Char('\n');
-            }
-        }
-        if (ours && !written) {
-            text += name + QLatin1Char('=') + value + QLatin1Char('\n');
-            written = true;
-        }
-    }
-    if (!written)
-        text += QLatin1Char('[') + section_ + QStringLiteral("]\n") + name + QLatin1Char('=') +
-                value + QLatin1Char('\n');
     QDir().mkpath(QFileInfo(fileName_).absolutePath());
+    // Two programs updating at once must not lose each other's values.
+    QLockFile lock(fileName_ + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs))
+        return false;
+    RemoveStaleTemporaries(fileName_);
+    ini::IniFile doc = LoadDocument(fileName_);
+    doc.SetNewLineEnd("\n");
+    doc.WriteString(section_.toStdString(), name.toStdString(), value.toStdString());
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
+    const std::string& bytes = doc.Bytes();
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     return file.commit();
 }
 

@@ -1,34 +1,75 @@
 #include "selfupdate/core/Codepage.h"
 
-#include <QStringDecoder>
-#include <array>
+#include "text/CodePages.h"
 
 namespace selfupdate {
 namespace {
 
-// 0x80..0x9F of Windows-1252; undefined positions keep their own value.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr int kWindows1252 = 1252;
 
+// The five bytes the code page leaves undefined stand for the control characters of their own
+// value, so no byte is lost on the way through.
 char16_t CharOf(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) {
-        return kHighControls[byte - 0x80];
-    }
-    return byte;
+    const char32_t c = text::DecodeByte(kWindows1252, byte);
+    return c == 0xFFFD ? byte : static_cast<char16_t>(c);
 }
 
 char ByteOf(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+    if (const auto byte = text::EncodeChar(kWindows1252, c)) {
+        return static_cast<char>(*byte);
+    }
+    if (c >= 0x80 && c < 0xA0 &&
+        text::DecodeByte(kWindows1252, static_cast<unsigned char>(c)) == 0xFFFD) {
         return static_cast<char>(c);
     }
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == c) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
     return '?';
+}
+
+QByteArrayView WithoutByteOrderMark(QByteArrayView bytes) {
+    static constexpr char kBom[] = "\xEF\xBB\xBF";
+    return bytes.startsWith(QByteArrayView(kBom, 3)) ? bytes.sliced(3) : bytes;
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. Checked in place,
+// since a control file may be large.
+bool IsUtf8(QByteArrayView bytes) {
+    const auto byteAt = [&](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
+    for (qsizetype i = 0; i < bytes.size();) {
+        const unsigned char lead = byteAt(i);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF; // range of the first continuation byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            extra = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            extra = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            extra = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (i + extra >= bytes.size()) {
+            return false;
+        }
+        if (byteAt(i + 1) < low || byteAt(i + 1) > high) {
+            return false;
+        }
+        for (int k = 2; k <= extra; ++k) {
+            if ((byteAt(i + k) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += extra + 1;
+    }
+    return true;
 }
 
 } // namespace
@@ -58,16 +99,16 @@ QByteArray EncodeWindows1252(const QString& text) {
 }
 
 QString DecodeControlFileText(QByteArrayView bytes) {
-    static constexpr char kBom[] = "\xEF\xBB\xBF";
-    if (bytes.startsWith(QByteArrayView(kBom, 3))) {
-        bytes = bytes.sliced(3);
+    bytes = WithoutByteOrderMark(bytes);
+    return IsUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
+std::string ControlFileTextAsUtf8(QByteArrayView bytes) {
+    bytes = WithoutByteOrderMark(bytes);
+    if (IsUtf8(bytes)) {
+        return std::string(bytes.data(), static_cast<std::size_t>(bytes.size()));
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        return text;
-    }
-    return DecodeWindows1252(bytes);
+    return DecodeWindows1252(bytes).toStdString();
 }
 
 } // namespace selfupdate

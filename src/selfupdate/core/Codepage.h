@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <string>
+
 namespace selfupdate {
 
 // Windows-1252 bytes to text. The five bytes the code page leaves undefined (0x81, 0x8D,
@@ -18,5 +20,7 @@ QByteArray EncodeWindows1252(const QString& text);
 // Control-file text: UTF-8 (a leading byte-order mark is dropped) when the bytes are valid
 // UTF-8, else Windows-1252.
 QString DecodeControlFileText(QByteArrayView bytes);
+// The same text as UTF-8 bytes, without copying bytes that are UTF-8 already.
+std::string ControlFileTextAsUtf8(QByteArrayView bytes);
 
 } // namespace selfupdate

@@ -5,12 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace selfupdate {
 namespace {
-
-// A control file is a few kilobytes; anything past this is treated as not there.
-constexpr qint64 kMaxControlFileBytes = 64 * 1024 * 1024;
 
 std::optional<std::int32_t> ParseDecimal(QStringView digits, bool negative) {
     if (digits.isEmpty()) {
@@ -57,13 +55,41 @@ std::optional<std::int32_t> ParseHex(QStringView digits, bool negative) {
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<QString> ValueIn(const IniDocument& doc, const QString& section, const QString& key) {
-    return doc.value(section, key);
+std::optional<QString> ValueIn(const ini::IniFile& doc, const QString& section,
+                               const QString& key) {
+    const auto value = doc.Find(section.toStdString(), key.toStdString());
+    if (!value) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(value->data(), static_cast<qsizetype>(value->size()));
 }
 
-std::int32_t IntegerIn(const IniDocument& doc, const QString& section, const QString& key,
+QStringList TextList(const std::vector<std::string_view>& names) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(names.size()));
+    for (const std::string_view name : names) {
+        list.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    return list;
+}
+
+std::shared_ptr<const ini::IniFile> Parse(const QString& fileName) {
+    // A device or a FIFO named by a hostile address would never end, or block on open.
+    const QFileInfo info(fileName);
+    QFile file(fileName);
+    if (!info.isFile() || info.size() > ControlFile::kMaxBytes || !file.open(QIODevice::ReadOnly)) {
+        return std::make_shared<const ini::IniFile>();
+    }
+    const QByteArray bytes = file.read(ControlFile::kMaxBytes + 1);
+    if (bytes.size() > ControlFile::kMaxBytes) {
+        return std::make_shared<const ini::IniFile>();
+    }
+    return std::make_shared<const ini::IniFile>(ControlFileTextAsUtf8(bytes));
+}
+
+std::int32_t IntegerIn(const ini::IniFile& doc, const QString& section, const QString& key,
                        std::int32_t defaultValue) {
-    const auto text = doc.value(section, key);
+    const auto text = ValueIn(doc, section, key);
     if (!text) {
         return defaultValue;
     }
@@ -103,17 +129,11 @@ void ControlFile::setPathExpander(PrefixConverter expandWholeText) {
     expander_ = std::move(expandWholeText);
 }
 
-IniDocument ControlFile::load() const {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+const ini::IniFile& ControlFile::load() const {
+    if (!parsed_) {
+        parsed_ = Parse(fileName_);
     }
-    QByteArray bytes = file.read(kMaxControlFileBytes);
-    if (!lastParsed_ || lastParsed_->bytes != bytes) {
-        IniDocument doc = IniDocument::Parse(DecodeControlFileText(bytes));
-        lastParsed_ = Parsed{std::move(bytes), std::move(doc)};
-    }
-    return lastParsed_->doc;
+    return *parsed_;
 }
 
 QString ControlFile::expandPath(const QString& raw) const {
@@ -156,7 +176,7 @@ version::tfvi ControlFile::readVersion(const QString& section, const QString& ke
 
 QDateTime ControlFile::readDateTime(const QString& section, const QString& dateKey,
                                     const QString& timeKey) const {
-    const IniDocument doc = load();
+    const ini::IniFile& doc = load();
     return ParseUpdateDateTime(ValueIn(doc, section, dateKey).value_or(QString()),
                                ValueIn(doc, section, timeKey).value_or(QString()), formats_);
 }
@@ -170,22 +190,22 @@ QString ControlFile::readMessage(const QString& section, const QString& key) con
 }
 
 bool ControlFile::hasSection(const QString& section) const {
-    return load().hasSection(section);
+    return load().HasSection(section.toStdString());
 }
 
 QStringList ControlFile::sectionNames() const {
-    return load().sectionNames();
+    return TextList(load().SectionNames());
 }
 
 QStringList ControlFile::keys(const QString& section) const {
-    return load().keys(section);
+    return TextList(load().Keys(section.toStdString()));
 }
 
 int ControlFile::fileCount() const {
     return std::max(0, readInteger(QStringLiteral("files"), QStringLiteral("count"), 0));
 }
 
-ControlFileEntry ControlFile::entryFrom(const IniDocument& doc, int n) const {
+ControlFileEntry ControlFile::entryFrom(const ini::IniFile& doc, int n) const {
     const QString section = FileSectionName(n);
     const auto text = [&](const char* key) {
         return ValueIn(doc, section, QLatin1String(key)).value_or(QString());
@@ -221,7 +241,7 @@ ControlFileEntry ControlFile::readFileEntry(int n) const {
 }
 
 QList<ControlFileEntry> ControlFile::readFileEntries() const {
-    const IniDocument doc = load();
+    const ini::IniFile& doc = load();
     const int count =
         std::min(kMaxFileEntries,
                  std::max(0, IntegerIn(doc, QStringLiteral("files"), QStringLiteral("count"), 0)));

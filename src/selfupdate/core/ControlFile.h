@@ -1,8 +1,9 @@
-// Typed reads of a downloaded update control file. Every read opens and parses the file
-// afresh, so a reader always sees the file as downloaded; nothing ever writes it.
+// Typed reads of a downloaded update control file. The file is read and parsed once, on the
+// first read, and every later read is answered from memory: a ControlFile stands for one
+// download of the file, so a reader always sees the file as downloaded. Nothing ever writes it.
 #pragma once
 
-#include "selfupdate/core/IniDocument.h"
+#include "ini/IniFile.h"
 #include "selfupdate/core/Prefixes.h"
 #include "selfupdate/core/UpdateDateTime.h"
 #include "version/VersionRecord.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace selfupdate {
@@ -56,10 +58,12 @@ public:
     void setPathExpander(PrefixConverter expandWholeText);
 
     const QString& fileName() const { return fileName_; }
-    // Opens and reads the file now; a missing or unreadable file is an empty document. Bytes
-    // equal to those of the previous read reuse its parse (one object is not for use from
-    // several threads at once).
-    IniDocument load() const;
+    // The parsed file, read on first use. A missing or unreadable file, one that is not a
+    // regular file, or one larger than kMaxBytes is an empty document. Copies of a ControlFile
+    // share the parse (one object is not for use from several threads at once).
+    const ini::IniFile& load() const;
+    // A control file is a few kilobytes; a larger one than this is refused.
+    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
 
     // Value types; a missing section or key, or a value that does not parse, gives the default.
     QString readText(const QString& section, const QString& key,
@@ -94,18 +98,13 @@ public:
 
 private:
     QString expandPath(const QString& raw) const;
-    ControlFileEntry entryFrom(const IniDocument& doc, int n) const;
+    ControlFileEntry entryFrom(const ini::IniFile& doc, int n) const;
 
     QString fileName_;
     DateTimeFormats formats_;
     PrefixConverter expander_;
     mutable std::optional<PrefixFolders> defaultFolders_;
-    // The last bytes read and their parse: a read whose bytes are unchanged skips parsing.
-    struct Parsed {
-        QByteArray bytes;
-        IniDocument doc;
-    };
-    mutable std::optional<Parsed> lastParsed_;
+    mutable std::shared_ptr<const ini::IniFile> parsed_;
 };
 
 } // namespace selfupdate

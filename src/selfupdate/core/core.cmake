@@ -5,7 +5,6 @@ add_library(selfupdate_core STATIC
     ${_core}/Checksums.cpp
     ${_core}/Codepage.cpp
     ${_core}/ControlFile.cpp
-    ${_core}/IniDocument.cpp
     ${_core}/Prefixes.cpp
     ${_core}/StatusMessages.cpp
     ${_core}/SystemInfo.cpp
@@ -13,4 +12,4 @@ add_library(selfupdate_core STATIC
     ${_core}/UpdateLog.cpp
     ${_core}/VersionText.cpp
 )
-target_link_libraries(selfupdate_core PUBLIC Qt6::Core versionrecord)
+target_link_libraries(selfupdate_core PUBLIC Qt6::Core versionrecord tessalune_ini tessalune_text)

@@ -1,7 +1,7 @@
 #include "selfupdate/core/ControlFile.h"
-#include "selfupdate/core/Codepage.h"
 #include "QtPrinters.h"
 #include "TempFiles.h"
+#include "selfupdate/core/Codepage.h"
 
 namespace {
 
@@ -180,17 +180,15 @@ TEST(ControlFileTest, SyntaxRules) {
                                                    "[ B ] ; trailing comment\r"
                                                    "x=lone CR line end\r"
                                                    "[a]\n"
-                                                   "other=merged into the first A\n"
+                                                   "other=a second block is not read\n"
                                                    "k=third\n"));
     EXPECT_EQ(c.readText(QStringLiteral("a"), QStringLiteral("k")), QStringLiteral("first"));
-    EXPECT_EQ(c.readText(QStringLiteral("a"), QStringLiteral("other")),
-              QStringLiteral("merged into the first A"));
+    EXPECT_EQ(c.readText(QStringLiteral("a"), QStringLiteral("other")), QString());
     EXPECT_EQ(c.readText(QStringLiteral("b"), QStringLiteral("X")),
               QStringLiteral("lone CR line end"));
     EXPECT_EQ(c.readText(QStringLiteral("a"), QStringLiteral(";indented comment")), QString());
     EXPECT_EQ(c.sectionNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
-    EXPECT_EQ(c.keys(QStringLiteral("A")),
-              (QStringList{QStringLiteral("k"), QStringLiteral("other")}));
+    EXPECT_EQ(c.keys(QStringLiteral("A")), (QStringList{QStringLiteral("k")}));
     EXPECT_FALSE(c.hasSection(QStringLiteral("key=before any section")));
 }
 
@@ -212,16 +210,29 @@ TEST(ControlFileTest, Encodings) {
     }
 }
 
-TEST(ControlFileTest, EveryReadSeesTheFileAsItIsNow) {
+// One ControlFile stands for one download: it reads the file once, and a new download (a new
+// ControlFile) sees the new file.
+TEST(ControlFileTest, ReadsTheFileOncePerDownload) {
     const TempFolder folder;
     const QString file = folder.write(QStringLiteral("c.inf"), "[update]\nnewsize=1\n");
     const ControlFile c = Open(file);
     EXPECT_EQ(c.readInteger(QStringLiteral("update"), QStringLiteral("newsize"), 0), 1);
     folder.write(QStringLiteral("c.inf"), "[update]\nnewsize=2\n");
-    EXPECT_EQ(c.readInteger(QStringLiteral("update"), QStringLiteral("newsize"), 0), 2);
+    EXPECT_EQ(c.readInteger(QStringLiteral("update"), QStringLiteral("newsize"), 0), 1);
+    EXPECT_EQ(Open(file).readInteger(QStringLiteral("update"), QStringLiteral("newsize"), 0), 2);
     QFile::remove(file);
-    EXPECT_EQ(c.readInteger(QStringLiteral("update"), QStringLiteral("newsize"), 0), 0);
-    EXPECT_TRUE(c.sectionNames().isEmpty());
+    EXPECT_EQ(Open(file).readInteger(QStringLiteral("update"), QStringLiteral("newsize"), 0), 0);
+    EXPECT_TRUE(Open(file).sectionNames().isEmpty());
+}
+
+// Names that are not regular files never block or read without end.
+TEST(ControlFileTest, OnlyARegularFileIsRead) {
+    const TempFolder folder;
+    const QString fifo = folder.path() + QStringLiteral("/fifo.inf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& name : {fifo, QStringLiteral("/dev/zero"), folder.path()}) {
+        EXPECT_TRUE(Open(name).sectionNames().isEmpty()) << name.toStdString();
+    }
 }
 
 TEST(ControlFileTest, LargeAndBinaryFilesReadWithoutHarm) {

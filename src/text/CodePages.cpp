@@ -1,10 +1,9 @@
-// Upper halves (bytes 0x80-0xFF) of the single-byte code pages an RTF document may
-// declare. Generated from the codec tables of the Python standard library.
-#include "richtext/CodePages.h"
+// Upper halves of the single-byte code pages. Generated from the codec tables of the Python standard library.
+#include "text/CodePages.h"
 
 #include <array>
 
-namespace rtf {
+namespace text {
 namespace {
 constexpr std::array<char16_t, 128> kPage1250 = {
     0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021, 0xFFFD, 0x2030, 0x0160, 0x2039,
@@ -177,4 +176,16 @@ bool IsKnownCodePage(int codePage) {
     }
 }
 
-} // namespace rtf
+std::optional<unsigned char> EncodeChar(int codePage, char32_t c) {
+    if (c < 0x80)
+        return static_cast<unsigned char>(c);
+    if (c == 0xFFFD)
+        return std::nullopt;
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        if (DecodeByte(codePage, static_cast<unsigned char>(byte)) == c)
+            return static_cast<unsigned char>(byte);
+    }
+    return std::nullopt;
+}
+
+} // namespace text

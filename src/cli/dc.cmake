@@ -7,3 +7,4 @@ add_executable(tessalune-dc
     dc/HelpText.cpp
 )
 target_link_libraries(tessalune-dc PRIVATE checkdigit)
+tessalune_add_version_record(tessalune-dc)

@@ -6,3 +6,4 @@ add_executable(tessalune-update
 )
 
 target_link_libraries(tessalune-update PRIVATE selfupdate Qt6::Core)
+tessalune_add_version_record(tessalune-update)

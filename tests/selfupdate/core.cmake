@@ -33,3 +33,8 @@ if(TESSALUNE_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_link_options(tessalune-fuzz-${target} PRIVATE -fsanitize=fuzzer,address,undefined)
     endforeach()
 endif()
+
+# The local update state shared by processes (check/).
+add_executable(selfupdate_check_tests ${CMAKE_CURRENT_LIST_DIR}/check/UpdateStateLockTest.cpp)
+target_link_libraries(selfupdate_check_tests PRIVATE selfupdate GTest::gtest GTest::gtest_main)
+gtest_discover_tests(selfupdate_check_tests DISCOVERY_MODE PRE_TEST)

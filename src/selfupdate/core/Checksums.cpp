@@ -1,6 +1,7 @@
 #include "selfupdate/core/Checksums.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 
 namespace selfupdate {
@@ -21,11 +22,12 @@ constexpr std::array<std::uint32_t, 256> MakeReflectedTable() {
 constexpr auto kTable = MakeReflectedTable();
 constexpr qint64 kBlockSize = 4096;
 
-// Folds every block of the file into the running value; false when it cannot be opened.
+// Folds every block of the file into the running value; false when it cannot be opened. Only a
+// regular file is read: a control file may name a device that never ends or a FIFO that blocks.
 template <typename Fold>
 bool FoldFile(const QString& fileName, std::uint32_t& running, Fold fold) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
         return false;
     }
     char block[kBlockSize];

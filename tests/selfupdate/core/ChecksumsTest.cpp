@@ -1,7 +1,11 @@
 #include "selfupdate/core/Checksums.h"
-#include "selfupdate/core/ControlFile.h"
 #include "QtPrinters.h"
 #include "TempFiles.h"
+#include "selfupdate/core/ControlFile.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,11 +47,18 @@ TEST(ChecksumTest, FilesGiveBothSums) {
     }
 }
 
-TEST(ChecksumTest, UnreadableFile) {
+// What is not a regular file gives the unreadable result at once: a device never ends, a FIFO
+// blocks on open, a folder has no bytes.
+TEST(ChecksumTest, OnlyRegularFilesAreRead) {
     const TempFolder folder;
-    EXPECT_EQ(ByteSumChecksum(folder.path(QStringLiteral("missing"))), -1);
-    EXPECT_EQ(FileCRC32(folder.path(QStringLiteral("missing"))), 0);
-    EXPECT_EQ(ByteSumChecksum(folder.path()), -1) << "a folder is not a readable file";
+    const QString fifo = folder.path(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString names[] = {folder.path(QStringLiteral("missing")), folder.path(), fifo,
+                             QStringLiteral("/dev/zero"), QStringLiteral("/dev/urandom")};
+    for (const QString& name : names) {
+        EXPECT_EQ(ByteSumChecksum(name), -1) << name.toStdString();
+        EXPECT_EQ(FileCRC32(name), 0) << name.toStdString();
+    }
 }
 
 // The variant is not the standard CRC-32: "abc" differs from 0x352441C2, and a chunked

@@ -1,8 +1,9 @@
 #!/bin/sh
-# A hostile control file: 60 MB of short keys, and 60 MB of one-key sections, each checked with
-# `tessalune-update check` over loopback HTTP; prints the wall time and peak memory of each run.
-# With a second build folder the same runs are made with its tessalune-update, side by side.
-#   bench/selfupdate/controlfile_bench.sh BUILD_DIR [OTHER_BUILD_DIR]
+# A hostile control file: 60 MB (or MEGABYTES) of short keys, and as much of one-key sections,
+# each checked with `tessalune-update check` over loopback HTTP; prints the wall time and peak
+# memory of each run. With a second build folder the same runs are made with its
+# tessalune-update, side by side.
+#   [MEGABYTES=15] bench/selfupdate/controlfile_bench.sh BUILD_DIR [OTHER_BUILD_DIR]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 builds="${1:?usage: controlfile_bench.sh BUILD_DIR [OTHER_BUILD_DIR]} ${2:-}"
@@ -19,11 +20,11 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 mkdir -p "$work/root/keys" "$work/root/sections" "$work/tmp"
-python3 - "$work/root" <<'PY'
+python3 - "$work/root" "${MEGABYTES:-60}" <<'PY'
 import sys
 root = sys.argv[1]
 head = "[update]\nlocalversion={APP}/tessalune\nnewversion=9.9.9.9\n"
-size = 60 * 1000 * 1000
+size = int(sys.argv[2]) * 1000 * 1000
 with open(root + "/keys/TestWU.INF", "w") as f:
     f.write(head)
     i = 0
@@ -52,6 +53,6 @@ for build in $builds; do
         /usr/bin/time -f "%e s, peak %M KiB" -o "$work/time" \
             env -u http_proxy -u HTTP_PROXY TMPDIR="$work/tmp" \
             "$build/bin/tessalune-update" check "$url" > "$work/out" 2>&1 || true
-        echo "$build $kind: $(cat "$work/time") -- $(tail -n 1 "$work/out")"
+        echo "$build $kind: $(tail -n 1 "$work/time") -- $(tail -n 1 "$work/out")"
     done
 done

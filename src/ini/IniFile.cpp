@@ -141,7 +141,7 @@ void IniFile::Index() {
         }
         const auto entry = SplitKeyLine(text);
         if (current && entry && !entry->key.empty()) {
-            InsertEntry(*current, offset(entry->key), offset(entry->value));
+            InsertEntry(*current, offset(entry->key));
         }
     });
 }
@@ -172,7 +172,7 @@ void IniFile::InsertSection(std::string_view name) {
     sectionSlots_[at] = static_cast<std::uint32_t>(sections_.size());
 }
 
-void IniFile::InsertEntry(std::uint32_t section, Span key, Span value) {
+void IniFile::InsertEntry(std::uint32_t section, Span key) {
     const auto hashOf = [&](const Entry& e) { return NameHash(Text(e.key), e.section + 1ull); };
     const std::string_view keyText = Text(key);
     const std::size_t at =
@@ -183,7 +183,7 @@ void IniFile::InsertEntry(std::uint32_t section, Span key, Span value) {
     if (entrySlots_[at] != 0) {
         return; // the first value wins
     }
-    entries_.push_back(Entry{section, key, value});
+    entries_.push_back(Entry{section, key});
     if (entries_.size() * 2 > entrySlots_.size()) {
         entrySlots_.assign(entrySlots_.size() * 2, 0);
         for (std::uint32_t i = 0; i < entries_.size(); ++i) {
@@ -193,6 +193,15 @@ void IniFile::InsertEntry(std::uint32_t section, Span key, Span value) {
         return;
     }
     entrySlots_[at] = static_cast<std::uint32_t>(entries_.size());
+}
+
+// The value is not stored in the index: it is the rest of the key's line after the "=".
+std::string_view IniFile::ValueAfter(Span key) const {
+    const std::string_view all(bytes_);
+    const std::size_t equals = all.find('=', key.begin + key.length);
+    const std::size_t lineEnd = all.find_first_of("\r\n", equals);
+    const std::size_t end = lineEnd == std::string_view::npos ? all.size() : lineEnd;
+    return TrimBlanks(all.substr(equals + 1, end - equals - 1));
 }
 
 std::optional<std::string_view> IniFile::Find(std::string_view section,
@@ -208,7 +217,7 @@ std::optional<std::string_view> IniFile::Find(std::string_view section,
     if (entrySlots_[at] == 0) {
         return std::nullopt;
     }
-    return Text(entries_[entrySlots_[at] - 1].value);
+    return ValueAfter(entries_[entrySlots_[at] - 1].key);
 }
 
 std::optional<std::string> IniFile::ReadString(std::string_view section,

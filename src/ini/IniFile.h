@@ -68,7 +68,6 @@ private:
     struct Entry {
         std::uint32_t section = 0;
         Span key;
-        Span value;
     };
 
     void Index();
@@ -76,7 +75,8 @@ private:
     std::optional<std::uint32_t> FindSectionIndex(std::string_view section) const;
     std::string_view Text(Span span) const;
     void InsertSection(std::string_view name);
-    void InsertEntry(std::uint32_t section, Span key, Span value);
+    void InsertEntry(std::uint32_t section, Span key);
+    std::string_view ValueAfter(Span key) const;
 
     std::string bytes_;
     std::string_view newLineEnd_ = "\r\n";

@@ -13,3 +13,4 @@ add_library(selfupdate_core STATIC
     ${_core}/VersionText.cpp
 )
 target_link_libraries(selfupdate_core PUBLIC Qt6::Core versionrecord tessalune_ini tessalune_text)
+

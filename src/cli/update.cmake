@@ -1,9 +1,10 @@
 # tessalune-update: the update engine's version check and a single fetch on the command line.
 add_executable(tessalune-update
     update/main.cpp
+    update/Keygen.cpp
     update/UpdateCommandLine.cpp
     update/UpdateRunner.cpp
 )
 
-target_link_libraries(tessalune-update PRIVATE selfupdate Qt6::Core)
+target_link_libraries(tessalune-update PRIVATE selfupdate selfupdate_signing Qt6::Core)
 tessalune_add_version_record(tessalune-update)

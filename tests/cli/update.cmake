@@ -11,3 +11,12 @@ if(TARGET engine_test_support AND TARGET tessalune-update)
         DISCOVERY_TIMEOUT 30
         DISCOVERY_MODE PRE_TEST)
 endif()
+
+if(TARGET tessalune-update)
+    add_executable(keygen_tool_test ${CMAKE_CURRENT_LIST_DIR}/update/KeygenTest.cpp)
+    target_link_libraries(keygen_tool_test PRIVATE Qt6::Core GTest::gtest GTest::gtest_main)
+    target_compile_definitions(keygen_tool_test PRIVATE
+        TESSALUNE_UPDATE_TOOL="$<TARGET_FILE:tessalune-update>")
+    add_dependencies(keygen_tool_test tessalune-update)
+    gtest_discover_tests(keygen_tool_test PROPERTIES LABELS "cli" DISCOVERY_MODE PRE_TEST)
+endif()

@@ -1,4 +1,5 @@
 // tessalune-update: what the update engine sees, for publishers checking their server.
+#include "cli/update/Keygen.h"
 #include "cli/update/UpdateCommandLine.h"
 #include "cli/update/UpdateRunner.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
         out << updatecli::UsageText();
         return 0;
     }
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("keygen"))
+        return updatecli::RunKeygen(arguments.mid(1), out, err);
     const updatecli::ParsedCommand parsed = updatecli::ParseUpdateCommandLine(arguments);
     if (!parsed.ok) {
         err << "tessalune-update: " << parsed.error << '\n' << updatecli::UsageText();

@@ -40,6 +40,8 @@ target_link_libraries(selfupdate_check_tests PRIVATE selfupdate GTest::gtest GTe
 gtest_discover_tests(selfupdate_check_tests DISCOVERY_MODE PRE_TEST)
 
 # Publisher signatures and release digests.
-add_executable(selfupdate_signing_tests ${CMAKE_CURRENT_LIST_DIR}/check/ReleaseSignatureTest.cpp)
+add_executable(selfupdate_signing_tests
+    ${CMAKE_CURRENT_LIST_DIR}/check/ReleaseSignatureTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/check/ReleaseVerificationTest.cpp)
 target_link_libraries(selfupdate_signing_tests PRIVATE selfupdate_signing GTest::gtest GTest::gtest_main)
 gtest_discover_tests(selfupdate_signing_tests DISCOVERY_MODE PRE_TEST)

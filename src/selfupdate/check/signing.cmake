@@ -3,5 +3,6 @@
 pkg_check_modules(HOGWEED REQUIRED IMPORTED_TARGET hogweed)
 add_library(selfupdate_signing STATIC
     ${CMAKE_CURRENT_LIST_DIR}/KeyFiles.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ReleaseSignature.cpp)
-target_link_libraries(selfupdate_signing PUBLIC tessalune_text PRIVATE PkgConfig::HOGWEED PkgConfig::NETTLE)
+    ${CMAKE_CURRENT_LIST_DIR}/ReleaseSignature.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReleaseVerification.cpp)
+target_link_libraries(selfupdate_signing PUBLIC tessalune_text tessalune_ini PRIVATE PkgConfig::HOGWEED PkgConfig::NETTLE)

@@ -12,7 +12,7 @@ add_executable(selfupdate_sftp_tests
     ${CMAKE_CURRENT_LIST_DIR}/sftp/SftpSessionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sftp/SftpTestSupport.cpp)
 target_link_libraries(selfupdate_sftp_tests PRIVATE
-    selfupdate_sftp selfupdate ssh_test_server GTest::gtest GTest::gtest_main)
+    selfupdate_sftp engine_test_support ssh_test_server)
 gtest_discover_tests(selfupdate_sftp_tests
     PROPERTIES TIMEOUT 120 LABELS selfupdate
     DISCOVERY_TIMEOUT 30

@@ -188,7 +188,7 @@ void SshServer::stop() {
     }
 }
 
-bool SshServer::putFile(const QByteArray& path, const QByteArray& bytes) const {
+bool SshServer::putFile(const QByteArray& path, const QByteArray& bytes, bool readable) const {
     namespace fs = std::filesystem;
     const fs::path file = fs::path(root_.toStdString()) / path.toStdString();
     std::error_code error;
@@ -196,6 +196,7 @@ bool SshServer::putFile(const QByteArray& path, const QByteArray& bytes) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.constData(), bytes.size());
     out.close();
+    fs::permissions(file, readable ? fs::perms(0644) : fs::perms::owner_write, error);
     return !error && out.good();
 }
 

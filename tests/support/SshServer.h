@@ -32,8 +32,9 @@ public:
     // The server's host key as "<type> <base64>".
     QString hostKeyText() const { return hostKey_; }
 
-    // Writes a file the server shows at "/" + path (path relative, folders created).
-    bool putFile(const QByteArray& path, const QByteArray& bytes) const;
+    // Writes a file the server shows at "/" + path (path relative, folders created), readable
+    // by the test account unless readable is false.
+    bool putFile(const QByteArray& path, const QByteArray& bytes, bool readable = true) const;
     // Everything the server has logged so far.
     QString log() const;
     // Waits until the log, from character offset on, contains text.

@@ -43,7 +43,7 @@ bool SftpSession::connect() {
         reportConnectFailure(QStringLiteral("Cannot open socket"));
         return false;
     }
-    socket_ = std::move(tcp.socket);
+    adoptSocket(std::move(tcp.socket));
 
     const Libssh2Load library = LoadLibssh2(settings_.libraryName.c_str());
     if (library.api == nullptr) {
@@ -229,12 +229,22 @@ SftpRead SftpSession::readFile(const BlockSink& sink, const std::function<bool()
     return result;
 }
 
+void SftpSession::abort() {
+    const std::lock_guard lock(socketGuard_);
+    socket_.interrupt();
+}
+
 void SftpSession::disconnect() {
     file_.reset();
     sftp_.reset();
     session_.reset();
-    socket_.reset();
+    adoptSocket(SocketOwner());
     hostKey_.clear();
+}
+
+void SftpSession::adoptSocket(SocketOwner socket) {
+    const std::lock_guard lock(socketGuard_);
+    socket_ = std::move(socket);
 }
 
 QString SftpSession::endpoint() const {

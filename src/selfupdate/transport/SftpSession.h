@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace selfupdate {
@@ -93,6 +94,11 @@ public:
     SftpRead readFile(const BlockSink& sink, const std::function<bool()>& stopRequested = {});
     void closeFile() { file_.reset(); }
 
+    // Makes a connect or read blocked in another thread fail at once (a silent server, a
+    // stalled transfer): the engine's Cancel calls it. The session must still be
+    // disconnected by its own thread. Thread-safe.
+    void abort();
+
     // Shuts the channel down, says goodbye to the server (reason 11, "Going to shutdown.
     // Bye.") and closes the socket. Safe to call at any time.
     void disconnect();
@@ -108,10 +114,13 @@ private:
     void reportConnectFailure(const QString& text) const;
     void pump() const;
 
+    void adoptSocket(SocketOwner socket);
+
     SftpSettings settings_;
     SftpCallbacks callbacks_;
     const Libssh2Api* api_ = nullptr;
     // Freed in reverse order: file, channel, session, socket.
+    mutable std::mutex socketGuard_; // abort() may come from another thread
     SocketOwner socket_;
     SshSessionOwner session_;
     SftpChannelOwner sftp_;

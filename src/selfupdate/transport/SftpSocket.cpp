@@ -62,6 +62,11 @@ SocketOwner& SocketOwner::operator=(SocketOwner&& other) noexcept {
     return *this;
 }
 
+void SocketOwner::interrupt() const {
+    if (fd_ >= 0)
+        ::shutdown(fd_, SHUT_RDWR);
+}
+
 void SocketOwner::reset() {
     if (fd_ >= 0)
         ::close(fd_);

@@ -19,6 +19,8 @@ public:
 
     int get() const { return fd_; }
     bool isOpen() const { return fd_ >= 0; }
+    // Ends both directions, so a call blocked on the socket returns; the descriptor stays.
+    void interrupt() const;
     void reset();
 
 private:

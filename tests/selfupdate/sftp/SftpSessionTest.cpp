@@ -1,6 +1,7 @@
 // The SFTP transport against a real OpenSSH server on loopback: connection, login, host key,
 // folder test, remote paths, reading, cancel and shutdown.
 #include "SftpTestSupport.h"
+#include "TestServers.h"
 
 #include "selfupdate/core/StatusMessages.h"
 #include "support/TempFolder.h"
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -104,6 +107,11 @@ TEST_F(SftpServerTest, ConnectReportsTheSessionAndRemembersTheHostKey) {
     client.session->disconnect();
     EXPECT_TRUE(server().waitForLog(QStringLiteral(":11: Going to shutdown. Bye."), logged));
     ASSERT_TRUE(client.session->connect());
+
+    // Host names are resolved (IPv4 only).
+    selfupdate::SftpSettings byName = SettingsFor(server());
+    byName.host = QStringLiteral("localhost");
+    EXPECT_TRUE(Client(byName).session->connect());
 }
 
 struct DownloadCase {
@@ -158,6 +166,7 @@ TEST_F(SftpServerTest, DownloadsByFileNameIntoTheConfiguredFolder) {
 
 TEST_F(SftpServerTest, MissingFilesAndFoldersFailWithTheirReports) {
     ASSERT_TRUE(server().putFile("pub/present.zip", "x"));
+    ASSERT_TRUE(server().putFile("pub/locked.zip", "x", /*readable=*/false));
     auto client = connectedClient();
     struct Case {
         const char* folder;
@@ -175,6 +184,14 @@ TEST_F(SftpServerTest, MissingFilesAndFoldersFailWithTheirReports) {
          SftpOpen::NotFound,
          {{Id::ChangeFtpDirectory, QStringLiteral("/pub/"), 0, 3},
           {Id::FileNotFound, QStringLiteral("http://h/missing.zip"), 1, 2}}},
+        // Found but not readable: 946 with the library's error, then the engine's 917.
+        {"/pub",
+         "http://h/locked.zip",
+         SftpOpen::OpenFailed,
+         {{Id::ChangeFtpDirectory, QStringLiteral("/pub"), 0, 3},
+          {Id::CannotDownloadFile, QStringLiteral("/pub/locked.zip"), LIBSSH2_ERROR_SFTP_PROTOCOL,
+           13},
+          {Id::FileNotFound, QStringLiteral("http://h/locked.zip"), 1, 2}}},
         // The folder is tested before every file; a missing one fails without a 917.
         {"/nowhere",
          "http://h/present.zip",
@@ -383,6 +400,38 @@ TEST_F(SftpServerTest, MissingLibraryIsReportedWithTheNameLookedFor) {
     // The failed name does not spoil the real library.
     Client present(SettingsFor(server()));
     EXPECT_TRUE(present.session->connect());
+}
+
+TEST(SftpStalls, ConnectTimeOutEndsAConnectionThatIsNeverCompleted) {
+    const enginetest::FullBacklogListener never;
+    selfupdate::SftpSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = never.port();
+    settings.user = QStringLiteral("u");
+    settings.password = QStringLiteral("p");
+    settings.connectTimeoutMs = 300;
+    Client client(settings);
+    EXPECT_FALSE(client.session->connect());
+    EXPECT_EQ(client.reports.all(),
+              (std::vector<Report>{
+                  {Id::CannotConnectSftpHost, QStringLiteral("Cannot open socket"), 5, 3}}));
+}
+
+TEST(SftpStalls, AbortEndsTheHandshakeWithAServerThatNeverSpeaks) {
+    const enginetest::SilentListener silent;
+    selfupdate::SftpSettings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = silent.port();
+    settings.user = QStringLiteral("u");
+    settings.password = QStringLiteral("p");
+    Client client(settings);
+    bool connected = true;
+    std::thread worker([&] { connected = client.session->connect(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    client.session->abort();
+    worker.join();
+    EXPECT_FALSE(connected);
+    EXPECT_EQ(client.reports.all(), std::vector<Report>{kCannotStart});
 }
 
 } // namespace

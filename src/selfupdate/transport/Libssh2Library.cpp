@@ -5,13 +5,9 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <utility>
 
 namespace selfupdate {
 namespace {
-
-// Description of the disconnect the server logs.
-constexpr char kGoodbye[] = "Going to shutdown. Bye.";
 
 template <typename Function>
 bool Resolve(void* library, const char* symbol, Function& function) {
@@ -90,56 +86,6 @@ Libssh2Load LoadLibssh2(const char* name) {
     else
         result.failure = QStringLiteral("Unable to initialize ") + QString::fromLocal8Bit(name);
     return result;
-}
-
-SshSessionOwner& SshSessionOwner::operator=(SshSessionOwner&& other) noexcept {
-    if (this != &other) {
-        reset();
-        api_ = other.api_;
-        session_ = std::exchange(other.session_, nullptr);
-        started_ = std::exchange(other.started_, false);
-    }
-    return *this;
-}
-
-void SshSessionOwner::reset() {
-    if (session_ == nullptr)
-        return;
-    if (started_)
-        api_->session_disconnect_ex(session_, SSH_DISCONNECT_BY_APPLICATION, kGoodbye, "");
-    api_->session_free(session_);
-    session_ = nullptr;
-    started_ = false;
-}
-
-SftpChannelOwner& SftpChannelOwner::operator=(SftpChannelOwner&& other) noexcept {
-    if (this != &other) {
-        reset();
-        api_ = other.api_;
-        sftp_ = std::exchange(other.sftp_, nullptr);
-    }
-    return *this;
-}
-
-void SftpChannelOwner::reset() {
-    if (sftp_ != nullptr)
-        api_->sftp_shutdown(sftp_);
-    sftp_ = nullptr;
-}
-
-SftpHandleOwner& SftpHandleOwner::operator=(SftpHandleOwner&& other) noexcept {
-    if (this != &other) {
-        reset();
-        api_ = other.api_;
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
-void SftpHandleOwner::reset() {
-    if (handle_ != nullptr)
-        api_->sftp_close_handle(handle_);
-    handle_ = nullptr;
 }
 
 } // namespace selfupdate

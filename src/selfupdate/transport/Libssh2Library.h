@@ -1,5 +1,5 @@
 // libssh2, loaded with dlopen the first time an SFTP connection is made, so the program
-// starts and runs on machines without it; and owners that free its handles in the right way.
+// starts and runs on machines without it; and owners that release its handles.
 #pragma once
 
 #include <libssh2.h>
@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include <memory>
+#include <utility>
 
 namespace selfupdate {
 
@@ -46,63 +46,42 @@ struct Libssh2Load {
 // calls return the same result. The library stays loaded until the process ends. Thread-safe.
 Libssh2Load LoadLibssh2(const char* name = kLibssh2Name);
 
-// The SSH session: disconnected (when the handshake had completed) and freed.
-class SshSessionOwner {
+// Owns one handle of the library and releases it with the call named by Release, a member of
+// Libssh2Api.
+template <typename Handle, auto Release>
+class Libssh2Owner {
 public:
-    SshSessionOwner() = default;
-    SshSessionOwner(const Libssh2Api& api, LIBSSH2_SESSION* session)
-        : api_(&api), session_(session) {}
-    ~SshSessionOwner() { reset(); }
-    SshSessionOwner(SshSessionOwner&& other) noexcept { *this = std::move(other); }
-    SshSessionOwner& operator=(SshSessionOwner&& other) noexcept;
+    Libssh2Owner() = default;
+    Libssh2Owner(const Libssh2Api& api, Handle* handle) : api_(&api), handle_(handle) {}
+    ~Libssh2Owner() { reset(); }
+    Libssh2Owner(Libssh2Owner&& other) noexcept
+        : api_(other.api_), handle_(std::exchange(other.handle_, nullptr)) {}
+    Libssh2Owner& operator=(Libssh2Owner&& other) noexcept {
+        if (this != &other) {
+            reset();
+            api_ = other.api_;
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
 
-    LIBSSH2_SESSION* get() const { return session_; }
-    explicit operator bool() const { return session_ != nullptr; }
-    // After a completed handshake the server is told why we leave.
-    void setStarted() { started_ = true; }
-    void reset();
-
-private:
-    const Libssh2Api* api_ = nullptr;
-    LIBSSH2_SESSION* session_ = nullptr;
-    bool started_ = false;
-};
-
-// The SFTP channel: shut down.
-class SftpChannelOwner {
-public:
-    SftpChannelOwner() = default;
-    SftpChannelOwner(const Libssh2Api& api, LIBSSH2_SFTP* channel) : api_(&api), sftp_(channel) {}
-    ~SftpChannelOwner() { reset(); }
-    SftpChannelOwner(SftpChannelOwner&& other) noexcept { *this = std::move(other); }
-    SftpChannelOwner& operator=(SftpChannelOwner&& other) noexcept;
-
-    LIBSSH2_SFTP* get() const { return sftp_; }
-    explicit operator bool() const { return sftp_ != nullptr; }
-    void reset();
-
-private:
-    const Libssh2Api* api_ = nullptr;
-    LIBSSH2_SFTP* sftp_ = nullptr;
-};
-
-// An open remote file or folder: closed.
-class SftpHandleOwner {
-public:
-    SftpHandleOwner() = default;
-    SftpHandleOwner(const Libssh2Api& api, LIBSSH2_SFTP_HANDLE* handle)
-        : api_(&api), handle_(handle) {}
-    ~SftpHandleOwner() { reset(); }
-    SftpHandleOwner(SftpHandleOwner&& other) noexcept { *this = std::move(other); }
-    SftpHandleOwner& operator=(SftpHandleOwner&& other) noexcept;
-
-    LIBSSH2_SFTP_HANDLE* get() const { return handle_; }
+    Handle* get() const { return handle_; }
     explicit operator bool() const { return handle_ != nullptr; }
-    void reset();
+    void reset() {
+        if (handle_ != nullptr)
+            (api_->*Release)(handle_);
+        handle_ = nullptr;
+    }
 
 private:
     const Libssh2Api* api_ = nullptr;
-    LIBSSH2_SFTP_HANDLE* handle_ = nullptr;
+    Handle* handle_ = nullptr;
 };
+
+// The SSH session (freed; saying goodbye first is the session's business), the SFTP channel
+// (shut down) and an open remote file or folder (closed).
+using SshSessionOwner = Libssh2Owner<LIBSSH2_SESSION, &Libssh2Api::session_free>;
+using SftpChannelOwner = Libssh2Owner<LIBSSH2_SFTP, &Libssh2Api::sftp_shutdown>;
+using SftpHandleOwner = Libssh2Owner<LIBSSH2_SFTP_HANDLE, &Libssh2Api::sftp_close_handle>;
 
 } // namespace selfupdate

@@ -17,6 +17,8 @@ constexpr int kConnectError = 5;
 constexpr int kConnectStatus = 3;
 constexpr int kFolderError = 8;
 constexpr int kOpenStatus = 13;
+// Description of our disconnect, which the server logs.
+constexpr char kGoodbye[] = "Going to shutdown. Bye.";
 
 unsigned int LengthOf(const QByteArray& bytes) {
     return static_cast<unsigned int>(bytes.size());
@@ -87,7 +89,7 @@ bool SftpSession::authenticate() {
 
     if (api_->session_startup(session_.get(), socket_.get()) != 0)
         return false; // reported by connect() only
-    session_.setStarted();
+    handshakeDone_ = true;
     api_->session_set_blocking(session_.get(), 1);
     // Before the server learns anything about the user, least of all the password.
     if (!acceptHostKey())
@@ -237,6 +239,9 @@ void SftpSession::abort() {
 void SftpSession::disconnect() {
     file_.reset();
     sftp_.reset();
+    if (session_ && handshakeDone_)
+        api_->session_disconnect_ex(session_.get(), SSH_DISCONNECT_BY_APPLICATION, kGoodbye, "");
+    handshakeDone_ = false;
     session_.reset();
     adoptSocket(SocketOwner());
     hostKey_.clear();

@@ -125,7 +125,8 @@ private:
     SshSessionOwner session_;
     SftpChannelOwner sftp_;
     SftpHandleOwner file_;
-    QString hostKey_; // of this connection, remembered once the login succeeds
+    bool handshakeDone_ = false; // the server is told why we leave
+    QString hostKey_;            // of this connection, remembered once the login succeeds
     QString remotePath_;
     std::int64_t fileSize_ = 0;
 };

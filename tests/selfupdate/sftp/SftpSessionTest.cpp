@@ -402,13 +402,18 @@ TEST_F(SftpServerTest, MissingLibraryIsReportedWithTheNameLookedFor) {
     EXPECT_TRUE(present.session->connect());
 }
 
-TEST(SftpStalls, ConnectTimeOutEndsAConnectionThatIsNeverCompleted) {
-    const enginetest::FullBacklogListener never;
+selfupdate::SftpSettings LoopbackSettings(int port) {
     selfupdate::SftpSettings settings;
     settings.host = QStringLiteral("127.0.0.1");
-    settings.port = never.port();
+    settings.port = port;
     settings.user = QStringLiteral("u");
     settings.password = QStringLiteral("p");
+    return settings;
+}
+
+TEST(SftpStalls, ConnectTimeOutEndsAConnectionThatIsNeverCompleted) {
+    const enginetest::FullBacklogListener never;
+    selfupdate::SftpSettings settings = LoopbackSettings(never.port());
     settings.connectTimeoutMs = 300;
     Client client(settings);
     EXPECT_FALSE(client.session->connect());
@@ -419,12 +424,7 @@ TEST(SftpStalls, ConnectTimeOutEndsAConnectionThatIsNeverCompleted) {
 
 TEST(SftpStalls, AbortEndsTheHandshakeWithAServerThatNeverSpeaks) {
     const enginetest::SilentListener silent;
-    selfupdate::SftpSettings settings;
-    settings.host = QStringLiteral("127.0.0.1");
-    settings.port = silent.port();
-    settings.user = QStringLiteral("u");
-    settings.password = QStringLiteral("p");
-    Client client(settings);
+    Client client(LoopbackSettings(silent.port()));
     bool connected = true;
     std::thread worker([&] { connected = client.session->connect(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -1,8 +1,15 @@
 // Remote path names and remembered host keys: pure text rules.
 #include "selfupdate/transport/SftpPaths.h"
+#include "selfupdate/check/UpdateState.h"
+#include "selfupdate/engine/UpdateEngine.h"
 #include "selfupdate/transport/HostKeyStore.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -76,6 +83,36 @@ TEST(HostKeys, OneValueRemembersTheKeyOfOneServer) {
     // Another server (or port) is a different server, not a changed key.
     EXPECT_TRUE(store.remembered(QStringLiteral("update.example:2222")).isEmpty());
     EXPECT_TRUE(store.remembered(QStringLiteral("other.example:22")).isEmpty());
+}
+
+// The engine keeps the key as SftpHostKey in its section of the local update state; base64
+// brings "+", "/" and "=" into the value, which must come back unchanged.
+TEST(HostKeys, SurviveTheLocalUpdateStateFile) {
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    ::setenv("XDG_CONFIG_DIRS", config.path().toLocal8Bit().constData(), 1);
+    selfupdate::TLastURLEntry entry;
+    entry.Save = true;
+    entry.Key = QStringLiteral("Software\\Tessalune");
+    entry.Section = QStringLiteral("Update");
+    entry.RegRoot = selfupdate::lurLOCALMACHINE;
+    selfupdate::UpdateState state(entry);
+    ASSERT_TRUE(state.write(QStringLiteral("LastURL"), QStringLiteral("sftp://kept")));
+    const auto store = [&] {
+        return selfupdate::SingleValueHostKeyStore(
+            [&] { return state.read(QStringLiteral("SftpHostKey")); },
+            [&](const QString& value) {
+                return state.write(QStringLiteral("SftpHostKey"), value);
+            });
+    };
+    const QString key = QStringLiteral("ssh-rsa AAAAB3Nza+C1yc2/EAAAADAQAB==");
+    ASSERT_TRUE(store().remember(QStringLiteral("127.0.0.1:2222"), key));
+    EXPECT_EQ(store().remembered(QStringLiteral("127.0.0.1:2222")), key);
+    EXPECT_EQ(state.read(QStringLiteral("LastURL")), QStringLiteral("sftp://kept"));
+    QFile file(state.fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\nSftpHostKey=127.0.0.1:2222 " + key.toLatin1() + "\n"));
+    ::unsetenv("XDG_CONFIG_DIRS");
 }
 
 } // namespace

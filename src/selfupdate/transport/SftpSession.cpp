@@ -6,8 +6,9 @@
 
 #include <QByteArray>
 
-#include <array>
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace selfupdate {
 namespace {
@@ -204,14 +205,9 @@ SftpRead SftpSession::readFile(const BlockSink& sink, const std::function<bool()
     SftpRead result;
     if (!file_)
         return result;
-    std::array<char, kBlockSize> block{};
+    std::vector<char> buffer(kReadSize);
     for (;;) {
-        pump();
-        if (stopRequested && stopRequested()) {
-            result.end = SftpRead::Stopped;
-            break;
-        }
-        const ssize_t count = api_->sftp_read(file_.get(), block.data(), block.size());
+        const ssize_t count = api_->sftp_read(file_.get(), buffer.data(), buffer.size());
         if (count == 0) {
             result.end = SftpRead::Finished;
             break;
@@ -221,14 +217,27 @@ SftpRead SftpSession::readFile(const BlockSink& sink, const std::function<bool()
             result.errorText = lastErrorText();
             break;
         }
-        result.bytes += count;
-        if (!sink(block.data(), static_cast<std::size_t>(count))) {
+        if (!deliver(buffer.data(), static_cast<std::size_t>(count), sink, stopRequested, result)) {
             result.end = SftpRead::Stopped;
             break;
         }
     }
     closeFile();
     return result;
+}
+
+bool SftpSession::deliver(const char* data, std::size_t size, const BlockSink& sink,
+                          const std::function<bool()>& stopRequested, SftpRead& result) const {
+    for (std::size_t offset = 0; offset < size; offset += kBlockSize) {
+        pump();
+        if (stopRequested && stopRequested())
+            return false;
+        const std::size_t block = std::min(kBlockSize, size - offset);
+        result.bytes += static_cast<std::int64_t>(block);
+        if (!sink(data + offset, block))
+            return false;
+    }
+    return true;
 }
 
 void SftpSession::abort() {

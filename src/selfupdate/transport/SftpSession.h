@@ -62,7 +62,11 @@ struct SftpRead {
 class SftpSession {
 public:
     static constexpr int kMaxPasswordAttempts = 17;
+    // Blocks handed to the sink: progress, cancel and event processing go at this pace.
     static constexpr std::size_t kBlockSize = 4096;
+    // What one library read may return. The library keeps four times this much requested
+    // ahead, so 4096-byte reads would leave a transfer waiting on every round trip.
+    static constexpr std::size_t kReadSize = 256 * 1024;
 
     SftpSession(SftpSettings settings, SftpCallbacks callbacks);
     ~SftpSession();
@@ -88,9 +92,9 @@ public:
     // Each block read (up to kBlockSize bytes); false stops the transfer (cancel or a failed
     // write).
     using BlockSink = std::function<bool(const char* data, std::size_t size)>;
-    // Reads the open file to its end into sink, processing events before each block. The
-    // transfer also stops before a block when stopRequested answers true. The file is
-    // closed afterwards.
+    // Reads the open file to its end into sink, in blocks of kBlockSize bytes at the most,
+    // processing events before each block. The transfer also stops before a block when
+    // stopRequested answers true. The file is closed afterwards.
     SftpRead readFile(const BlockSink& sink, const std::function<bool()>& stopRequested = {});
     void closeFile() { file_.reset(); }
 
@@ -108,6 +112,9 @@ private:
     bool acceptHostKey();
     void rememberHostKey();
     bool tryPasswords(const QByteArray& user, const QByteArray& password);
+    // Hands data to the sink in blocks; false when the transfer is to stop.
+    bool deliver(const char* data, std::size_t size, const BlockSink& sink,
+                 const std::function<bool()>& stopRequested, SftpRead& result) const;
     QString endpoint() const;
     QString lastErrorText(int* code = nullptr) const;
     void report(int id, const QString& argument, int errorCode, int statusCode) const;

@@ -36,6 +36,10 @@ SftpSession::~SftpSession() {
 
 bool SftpSession::connect() {
     disconnect();
+    {
+        const std::lock_guard lock(socketGuard_);
+        aborted_ = false;
+    }
     TcpConnection tcp = ConnectTcp4(settings_.host, settings_.port,
                                     {settings_.socketBufferLength, settings_.connectTimeoutMs});
     if (!tcp.resolved) {
@@ -213,7 +217,7 @@ SftpRead SftpSession::readFile(const BlockSink& sink, const std::function<bool()
             break;
         }
         if (count < 0) {
-            result.end = SftpRead::Failed;
+            result.end = aborted() ? SftpRead::Stopped : SftpRead::Failed;
             result.errorText = lastErrorText();
             break;
         }
@@ -230,7 +234,7 @@ bool SftpSession::deliver(const char* data, std::size_t size, const BlockSink& s
                           const std::function<bool()>& stopRequested, SftpRead& result) const {
     for (std::size_t offset = 0; offset < size; offset += kBlockSize) {
         pump();
-        if (stopRequested && stopRequested())
+        if (aborted() || (stopRequested && stopRequested()))
             return false;
         const std::size_t block = std::min(kBlockSize, size - offset);
         result.bytes += static_cast<std::int64_t>(block);
@@ -242,7 +246,13 @@ bool SftpSession::deliver(const char* data, std::size_t size, const BlockSink& s
 
 void SftpSession::abort() {
     const std::lock_guard lock(socketGuard_);
+    aborted_ = true;
     socket_.interrupt();
+}
+
+bool SftpSession::aborted() const {
+    const std::lock_guard lock(socketGuard_);
+    return aborted_;
 }
 
 void SftpSession::disconnect() {
@@ -259,6 +269,8 @@ void SftpSession::disconnect() {
 void SftpSession::adoptSocket(SocketOwner socket) {
     const std::lock_guard lock(socketGuard_);
     socket_ = std::move(socket);
+    if (aborted_)
+        socket_.interrupt(); // aborted while the connection was being made
 }
 
 QString SftpSession::endpoint() const {

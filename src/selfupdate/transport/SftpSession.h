@@ -98,9 +98,10 @@ public:
     SftpRead readFile(const BlockSink& sink, const std::function<bool()>& stopRequested = {});
     void closeFile() { file_.reset(); }
 
-    // Makes a connect or read blocked in another thread fail at once (a silent server, a
-    // stalled transfer): the engine's Cancel calls it. The session must still be
-    // disconnected by its own thread. Thread-safe.
+    // Makes a connect or read running in another thread fail at once, even when it is
+    // blocked on a silent server or a stalled transfer: the engine's Cancel calls it. Holds
+    // until the next connect(). The session must still be disconnected by its own thread.
+    // Thread-safe.
     void abort();
 
     // Shuts the channel down, says goodbye to the server (reason 11, "Going to shutdown.
@@ -122,12 +123,14 @@ private:
     void pump() const;
 
     void adoptSocket(SocketOwner socket);
+    bool aborted() const;
 
     SftpSettings settings_;
     SftpCallbacks callbacks_;
     const Libssh2Api* api_ = nullptr;
-    // Freed in reverse order: file, channel, session, socket.
     mutable std::mutex socketGuard_; // abort() may come from another thread
+    bool aborted_ = false;           // guarded by socketGuard_
+    // Freed in reverse order: file, channel, session, socket.
     SocketOwner socket_;
     SshSessionOwner session_;
     SftpChannelOwner sftp_;

@@ -357,6 +357,25 @@ TEST_F(SftpServerTest, StopRequestedBeforeAReadEndsTheTransferWithoutReading) {
     EXPECT_EQ(blocks, 3);
 }
 
+TEST_F(SftpServerTest, AbortStopsATransferAtTheNextBlock) {
+    ASSERT_TRUE(server().putFile("pub/aborted.bin", Bytes(4 * 1024 * 1024, 5)));
+    auto client = connectedClient();
+    ASSERT_EQ(client->session->openFile(QStringLiteral("/pub"), QStringLiteral("aborted.bin")),
+              SftpOpen::Opened);
+    int blocks = 0;
+    const SftpRead read = client->session->readFile([&](const char*, std::size_t) {
+        if (++blocks == 2)
+            client->session->abort(); // as the engine's Cancel does from the window's thread
+        return true;
+    });
+    EXPECT_EQ(read.end, SftpRead::Stopped);
+    EXPECT_EQ(blocks, 2);
+    // The connection is gone; the next transfer needs a new one.
+    EXPECT_EQ(client->session->openFile(QString(), QStringLiteral("pub/aborted.bin")),
+              SftpOpen::NotFound);
+    EXPECT_TRUE(client->session->connect());
+}
+
 TEST_F(SftpServerTest, PathNamesFollowTheCodePage) {
     const QString name = QStringLiteral("Atualização.zip");
     ASSERT_TRUE(server().putFile("cp/" + name.toUtf8(), "utf-8 name"));

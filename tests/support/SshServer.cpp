@@ -106,7 +106,7 @@ bool SshServer::prepareAccount(QString* error) {
     return !password_.isEmpty();
 }
 
-bool SshServer::start(QString* error) {
+bool SshServer::start(QString* error, int maxAuthTries) {
     if (!QFile::exists(QString::fromLatin1(kSshd))) {
         *error = QStringLiteral("/usr/sbin/sshd is missing: install openssh-server");
         return false;
@@ -128,7 +128,7 @@ bool SshServer::start(QString* error) {
         return false;
     hostKey_ = PublicKeyText(key + QStringLiteral(".pub"));
     port_ = FreeLoopbackPort();
-    if (port_ == 0 || !writeConfig()) {
+    if (port_ == 0 || !writeConfig(maxAuthTries)) {
         *error = QStringLiteral("cannot write the sshd configuration");
         return false;
     }
@@ -149,7 +149,7 @@ bool SshServer::start(QString* error) {
     return true;
 }
 
-bool SshServer::writeConfig() {
+bool SshServer::writeConfig(int maxAuthTries) {
     const QString config = QStringLiteral("Port %1\n"
                                           "ListenAddress 127.0.0.1\n"
                                           "HostKey %2\n"
@@ -161,8 +161,7 @@ bool SshServer::writeConfig() {
                                           "AuthorizedKeysFile none\n"
                                           "PermitRootLogin no\n"
                                           "AllowUsers %3\n"
-                                          // Enough for the engine's seventeen password attempts.
-                                          "MaxAuthTries 40\n"
+                                          "MaxAuthTries %5\n"
                                           "MaxStartups 50\n"
                                           "StrictModes no\n"
                                           "UseDNS no\n"
@@ -173,7 +172,8 @@ bool SshServer::writeConfig() {
                                           "AllowTcpForwarding no\n"
                                           "X11Forwarding no\n")
                                .arg(port_)
-                               .arg(work_.filePath(QStringLiteral("host_key")), user(), root_);
+                               .arg(work_.filePath(QStringLiteral("host_key")), user(), root_)
+                               .arg(maxAuthTries);
     QFile out(work_.filePath(QStringLiteral("sshd_config")));
     return out.open(QIODevice::WriteOnly) && out.write(config.toUtf8()) > 0;
 }

@@ -22,8 +22,10 @@ public:
     // Why these tests cannot run here (not root); empty when they can.
     static QString unavailableReason();
 
-    // Starts sshd; on failure returns false with the reason in error.
-    bool start(QString* error);
+    // Starts sshd; on failure returns false with the reason in error. The server closes a
+    // connection after maxAuthTries refused logins (the default leaves room for all the
+    // transport's password attempts).
+    bool start(QString* error, int maxAuthTries = 40);
     void stop();
 
     int port() const { return port_; }
@@ -45,7 +47,7 @@ public:
 
 private:
     bool prepareAccount(QString* error);
-    bool writeConfig();
+    bool writeConfig(int maxAuthTries);
 
     QTemporaryDir work_; // configuration, host key, log
     QString root_;       // the chroot folder, under /run (root-owned, as sshd demands)

@@ -123,7 +123,14 @@ bool SftpSession::tryPasswords(const QByteArray& user, const QByteArray& passwor
             api_->userauth_password_ex(session_.get(), user.constData(), LengthOf(user),
                                        password.constData(), LengthOf(password), nullptr);
         if (answer != 0) {
-            refusal = lastErrorText();
+            int code = 0;
+            const QString text = lastErrorText(&code);
+            if (code == LIBSSH2_ERROR_AUTHENTICATION_FAILED || refusal.isEmpty())
+                refusal = text;
+            // A server that has had enough closes the connection: the refusal it gave is
+            // the reason to report, not the failed sending of the next attempt.
+            if (code != LIBSSH2_ERROR_AUTHENTICATION_FAILED)
+                break;
             continue;
         }
         if (api_->userauth_authenticated(session_.get()) != 0) {

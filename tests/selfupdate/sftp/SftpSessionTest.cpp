@@ -239,6 +239,23 @@ TEST_F(SftpServerTest, WrongPasswordIsTriedSeventeenTimesThenReported) {
     EXPECT_EQ(server().log().mid(logged).count(QStringLiteral("Failed password for ")), 17);
 }
 
+// Servers usually give up after a few refusals (OpenSSH: 6) and close the connection.
+TEST_F(SftpServerTest, ServerThatClosesAfterFewRefusalsIsReportedWithItsRefusal) {
+    SshServer strict;
+    QString error;
+    ASSERT_TRUE(strict.start(&error, 3)) << error.toStdString();
+    selfupdate::SftpSettings settings = SettingsFor(strict);
+    settings.password = QStringLiteral("not-the-password");
+    Client client(settings);
+    EXPECT_FALSE(client.session->connect());
+    EXPECT_EQ(
+        client.reports.all(),
+        (std::vector<Report>{{Id::CannotConnectSftpHost,
+                              QStringLiteral("Authentication failed (username/password)"), 5, 3},
+                             kCannotStart}));
+    EXPECT_EQ(strict.log().count(QStringLiteral("Failed password for ")), 3);
+}
+
 TEST_F(SftpServerTest, LoginDialogRules) {
     struct Case {
         const char* name;

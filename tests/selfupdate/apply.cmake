@@ -1,0 +1,13 @@
+# Tests of selfupdate_apply on real archives: cabinets made with gcab or written by hand,
+# ZIP archives made with libzip, LZ files from the test's own encoder.
+add_executable(selfupdate_apply_tests
+    ${CMAKE_CURRENT_LIST_DIR}/apply/ApplyTestFiles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/apply/ArchivesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/apply/HandOverTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/apply/LzFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/apply/PostDownloadTest.cpp
+)
+target_link_libraries(selfupdate_apply_tests PRIVATE
+    selfupdate_apply PkgConfig::LIBZIP GTest::gtest GTest::gtest_main)
+include(GoogleTest)
+gtest_discover_tests(selfupdate_apply_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS apply)

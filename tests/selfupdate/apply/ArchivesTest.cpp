@@ -1,8 +1,8 @@
 // Cabinet and ZIP extraction on real archives, hostile ones included.
-#include "ApplyTestFiles.h"
 #include "selfupdate/apply/Cabinet.h"
 #include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/apply/ZipArchive.h"
+#include "support/ArchiveFiles.h"
 #include "support/ArchiveWriters.h"
 
 #include <algorithm>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace apply_test;
+using namespace testing_support;
 using selfupdate::apply::ContainedPath;
 using selfupdate::apply::ExtractCabinet;
 using selfupdate::apply::ExtractZip;

@@ -1,12 +1,12 @@
 // The hand-over file and the updater's command line.
 #include "selfupdate/apply/HandOver.h"
-#include "ApplyTestFiles.h"
+#include "support/ArchiveFiles.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace apply_test;
+using namespace testing_support;
 using selfupdate::apply::TakeHandOverLogName;
 using selfupdate::apply::UpdaterArguments;
 using selfupdate::apply::UpdaterHandOver;

@@ -1,13 +1,13 @@
 // LZ ("SZDD") expansion with files written by a small encoder of the test's own.
 #include "selfupdate/apply/LzFile.h"
-#include "ApplyTestFiles.h"
+#include "support/ArchiveFiles.h"
 #include "support/ArchiveWriters.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace apply_test;
+using namespace testing_support;
 using selfupdate::apply::ExpandOrCopy;
 using selfupdate::apply::LzExpandedName;
 using selfupdate::apply::LzResult;

@@ -1,13 +1,13 @@
 // The placing of one downloaded file: the decisions as tables, the steps on real files.
 #include "selfupdate/apply/PostDownload.h"
-#include "ApplyTestFiles.h"
+#include "support/ArchiveFiles.h"
 #include "support/ArchiveWriters.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace apply_test;
+using namespace testing_support;
 using selfupdate::apply::DownloadedFile;
 using selfupdate::apply::IsApplicationComponent;
 using selfupdate::apply::PlanPostDownload;

@@ -1,5 +1,5 @@
-// Real files for the apply tests: folders, contents, modes and times, and archives made with
-// the real tools (gcab) and library (libzip).
+// Real files for the tests of placing updates: folders, contents, modes and times, and archives
+// made with the real tools (gcab) and library (libzip).
 #pragma once
 
 #include "support/TempFolder.h"
@@ -15,11 +15,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace apply_test {
-
-using testing_support::ReadBytes;
-using testing_support::TempFolder;
-using testing_support::WriteBytes;
+namespace testing_support {
 
 inline QString Q(const std::filesystem::path& p) {
     return QFile::decodeName(QByteArray::fromStdString(p.string()));
@@ -59,4 +55,4 @@ struct ZipEntry {
 // A ZIP archive written with libzip; names are stored exactly as given.
 bool MakeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries);
 
-} // namespace apply_test
+} // namespace testing_support

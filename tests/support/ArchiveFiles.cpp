@@ -1,8 +1,8 @@
-#include "ApplyTestFiles.h"
+#include "support/ArchiveFiles.h"
 
 #include <zip.h>
 
-namespace apply_test {
+namespace testing_support {
 
 bool MakeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& entries) {
     int error = 0;
@@ -23,4 +23,4 @@ bool MakeZip(const std::filesystem::path& archive, const std::vector<ZipEntry>& 
     return zip_close(z) == 0;
 }
 
-} // namespace apply_test
+} // namespace testing_support

@@ -1,4 +1,5 @@
 // tessalune-update: what the update engine sees, for publishers checking their server.
+#include "cli/update/Publish.h"
 #include "cli/update/UpdateCommandLine.h"
 #include "cli/update/UpdateRunner.h"
 
@@ -16,9 +17,11 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
     if (arguments.size() == 1 &&
         (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
-        out << updatecli::UsageText();
+        out << updatecli::UsageText() << updatecli::PublishUsageText();
         return 0;
     }
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("publish"))
+        return updatecli::RunPublish(arguments.mid(1), out, err);
     const updatecli::ParsedCommand parsed = updatecli::ParseUpdateCommandLine(arguments);
     if (!parsed.ok) {
         err << "tessalune-update: " << parsed.error << '\n' << updatecli::UsageText();

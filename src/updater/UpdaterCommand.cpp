@@ -2,6 +2,8 @@
 
 #include "selfupdate/apply/ContainedPath.h"
 
+#include <algorithm>
+
 namespace updater {
 
 std::optional<UpdaterCommand> ParseUpdaterCommand(const QStringList& arguments) {

@@ -1,42 +1,16 @@
 #include "selfupdate/apply/Cabinet.h"
 
 #include "selfupdate/apply/ContainedPath.h"
+#include "selfupdate/apply/MspackHandles.h"
 #include "selfupdate/apply/StagedFile.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <memory>
-#include <mspack.h>
 #include <vector>
 
 namespace selfupdate::apply {
 namespace {
-
-struct DecompressorDeleter {
-    void operator()(mscab_decompressor* d) const { mspack_destroy_cab_decompressor(d); }
-};
-using Decompressor = std::unique_ptr<mscab_decompressor, DecompressorDeleter>;
-
-// An open cabinet belongs to its decompressor, which must close it.
-class OpenCabinet {
-public:
-    // The library keeps the name it was given: it must outlive the cabinet.
-    OpenCabinet(mscab_decompressor* d, const QString& path)
-        : d_(d), name_(QFile::encodeName(path)), cab_(d->open(d, name_.constData())) {}
-    ~OpenCabinet() {
-        if (cab_ != nullptr)
-            d_->close(d_, cab_);
-    }
-    OpenCabinet(const OpenCabinet&) = delete;
-    OpenCabinet& operator=(const OpenCabinet&) = delete;
-    mscabd_cabinet* get() const { return cab_; }
-
-private:
-    mscab_decompressor* d_;
-    QByteArray name_;
-    mscabd_cabinet* cab_;
-};
 
 QString EntryName(const mscabd_file& file) {
     if ((file.attribs & MSCAB_ATTRIB_UTF_NAME) != 0)
@@ -62,7 +36,7 @@ ArchiveResult Failure(const QString& detail) {
 } // namespace
 
 ArchiveResult ExtractCabinet(const QString& cabinet, const QString& targetFolder) {
-    const Decompressor decompressor(mspack_create_cab_decompressor(nullptr));
+    const CabDecompressor decompressor(mspack_create_cab_decompressor(nullptr));
     if (!decompressor)
         return Failure(QStringLiteral("cabinet decompressor unavailable"));
     const OpenCabinet open(decompressor.get(), cabinet);

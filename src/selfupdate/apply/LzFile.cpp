@@ -1,41 +1,14 @@
 #include "selfupdate/apply/LzFile.h"
 
 #include "selfupdate/apply/ContainedPath.h"
+#include "selfupdate/apply/MspackHandles.h"
 #include "selfupdate/apply/StagedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <memory>
-#include <mspack.h>
-
 namespace selfupdate::apply {
 namespace {
-
-struct DecompressorDeleter {
-    void operator()(msszdd_decompressor* d) const { mspack_destroy_szdd_decompressor(d); }
-};
-using Decompressor = std::unique_ptr<msszdd_decompressor, DecompressorDeleter>;
-
-// An open SZDD header belongs to its decompressor, which must close it.
-class OpenLzFile {
-public:
-    // The library may keep the name it was given: it must outlive the header.
-    OpenLzFile(msszdd_decompressor* d, const QString& path)
-        : d_(d), name_(QFile::encodeName(path)), header_(d->open(d, name_.constData())) {}
-    ~OpenLzFile() {
-        if (header_ != nullptr)
-            d_->close(d_, header_);
-    }
-    OpenLzFile(const OpenLzFile&) = delete;
-    OpenLzFile& operator=(const OpenLzFile&) = delete;
-    msszddd_header* get() const { return header_; }
-
-private:
-    msszdd_decompressor* d_;
-    QByteArray name_;
-    msszddd_header* header_;
-};
 
 bool LowerCaseOnly(const QString& name) {
     bool lower = false;
@@ -67,7 +40,7 @@ QString LzExpandedName(const QString& compressedName, char storedCharacter) {
 
 LzResult ExpandOrCopy(const QString& source, const QString& destinationFolder) {
     const QString plainName = QFileInfo(source).fileName();
-    const Decompressor decompressor(mspack_create_szdd_decompressor(nullptr));
+    const SzddDecompressor decompressor(mspack_create_szdd_decompressor(nullptr));
     if (!decompressor)
         return Outcome(LzResult::Failed, {});
     const OpenLzFile lz(decompressor.get(), source);

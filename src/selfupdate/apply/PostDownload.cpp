@@ -7,6 +7,7 @@
 #include "selfupdate/apply/ZipArchive.h"
 #include "selfupdate/core/StatusMessages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -102,6 +103,8 @@ PostDownloadResult ProcessDownloadedFile(const DownloadedFile& file,
         return result;
     }
     if (!plan.moveTo.isEmpty()) {
+        // The download step normally made the folder already; a missing one is made here.
+        QDir().mkpath(file.targetDir);
         if (!MoveReplacing(current, plan.moveTo)) {
             result.ok = false;
             result.logLines.append(UnableToRenameLine(current, plan.moveTo));

@@ -35,9 +35,20 @@ unsigned long CopyPauseMs() {
 }
 
 // Mode the kernel gives a new file (the umask applied) when it is created with `requested`.
+// The umask is read, not set and restored, so other threads never see it changed.
 mode_t CreationModeAfterUmask(mode_t requested) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    QFile status(QStringLiteral("/proc/self/status"));
+    mode_t mask = 022;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = static_cast<mode_t>(value);
+            }
+        }
+    }
     return requested & ~mask;
 }
 

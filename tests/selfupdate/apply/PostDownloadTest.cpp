@@ -136,6 +136,21 @@ TEST(ProcessDownloadedFileTest, AMovedFileReplacesTheOldOneAndTakesItsMode) {
     EXPECT_FALSE(std::filesystem::exists(dl / "tabela.dat"));
 }
 
+// Downloads are private (0600); a file new to the folder gets the usual mode instead.
+TEST(ProcessDownloadedFileTest, ANewFileGetsTheUsualModeAndItsFolderIsMade) {
+    TempFolder dl, app;
+    WriteBytes(dl / "novo.dat", "n");
+    ::chmod((dl / "novo.dat").c_str(), 0600);
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const auto result =
+        ProcessDownloadedFile({QStringLiteral("novo.dat"), Q(dl.path()), Q(app / "sub"), {}, false},
+                              ProgramSettings(), Q(app.path()));
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(ReadBytes(app / "sub" / "novo.dat"), "n");
+    EXPECT_EQ(ModeOf(app / "sub" / "novo.dat"), 0666u & ~mask);
+}
+
 TEST(ProcessDownloadedFileTest, ACompressedFileExpandsInItsTargetFolder) {
     TempFolder dl, app, data;
     WriteBytes(dl / "tabela.da_", testing_support::SzddCompress("rows rows rows rows", 't'));

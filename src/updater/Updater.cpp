@@ -2,6 +2,7 @@
 
 #include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/apply/HandOver.h"
+#include "selfupdate/apply/StagedFile.h"
 #include "selfupdate/core/UpdateLog.h"
 #include "selfupdate/core/VersionText.h"
 #include "updater/ComponentRules.h"
@@ -55,6 +56,8 @@ int RunUpdater(const QStringList& arguments) {
               QStringLiteral(" to ") + MillisecondStamp(waitEnd) +
               QStringLiteral(" for application close"));
 
+    // A run killed before left its unfinished copies beside their targets.
+    selfupdate::apply::RemoveStaleStagedFiles(current);
     const RuleContext context{log, DefaultListFolders(current)};
     const QString target = selfupdate::apply::WithSeparator(current);
     for (const QString& name : command->components)

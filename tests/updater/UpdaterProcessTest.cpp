@@ -123,6 +123,16 @@ TEST(UpdaterProcess, AKillMidCopyLeavesEveryFileWhole) {
     EXPECT_EQ(ReadBytes(folders.app / "part0"), newContent[0]);
     EXPECT_EQ(ReadBytes(folders.app / "part1"), oldContent[1]);
     EXPECT_EQ(replaced, 1);
+
+    // The next run completes the update and clears what the killed one left.
+    ASSERT_TRUE(halfWritten());
+    ASSERT_TRUE(RunUpd(folders, Arguments(folders, components)));
+    for (int i = 0; i < kFiles; ++i)
+        EXPECT_EQ(ReadBytes(folders.app / ("part" + std::to_string(i))), newContent[i]) << i;
+    std::vector<std::string> expected;
+    for (int i = 0; i < kFiles; ++i)
+        expected.push_back("part" + std::to_string(i));
+    EXPECT_EQ(folders.app.Entries(), expected);
 }
 
 TEST(UpdaterPayload, ExtractUpdaterWritesARunnableUpdAndRemovesTheCabinet) {

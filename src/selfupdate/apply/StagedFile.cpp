@@ -1,7 +1,9 @@
 #include "selfupdate/apply/StagedFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cerrno>
@@ -141,6 +143,17 @@ void StagedFile::discard() noexcept {
     }
     if (!temporary_.isEmpty())
         ::unlink(QFile::encodeName(temporary_).constData());
+}
+
+int RemoveStaleStagedFiles(const QString& folder) {
+    static const QRegularExpression staged(QStringLiteral(R"(^\..+\.staged-[A-Za-z0-9]{6}$)"));
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (staged.match(name).hasMatch() && QFile::remove(dir.filePath(name)))
+            ++removed;
+    }
+    return removed;
 }
 
 bool ReplaceByCopy(const QString& source, const QString& target) {

@@ -42,6 +42,10 @@ private:
     bool committed_ = false;
 };
 
+// Removes what a killed writer left in `folder` (not below it): the temporary files of
+// StagedFile, ".NAME.staged-XXXXXX". Returns how many were removed.
+int RemoveStaleStagedFiles(const QString& folder);
+
 // Copies source over target through a StagedFile; a target that exists keeps its permission
 // bits, a new one is executable when the source is.
 bool ReplaceByCopy(const QString& source, const QString& target);

@@ -1,5 +1,6 @@
 // tessalune-update: what the update engine sees, for publishers checking their server.
 #include "cli/update/Keygen.h"
+#include "cli/update/Publish.h"
 #include "cli/update/UpdateCommandLine.h"
 #include "cli/update/UpdateRunner.h"
 
@@ -17,11 +18,13 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
     if (arguments.size() == 1 &&
         (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
-        out << updatecli::UsageText();
+        out << updatecli::UsageText() << updatecli::PublishUsageText();
         return 0;
     }
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("keygen"))
         return updatecli::RunKeygen(arguments.mid(1), out, err);
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("publish"))
+        return updatecli::RunPublish(arguments.mid(1), out, err);
     const updatecli::ParsedCommand parsed = updatecli::ParseUpdateCommandLine(arguments);
     if (!parsed.ok) {
         err << "tessalune-update: " << parsed.error << '\n' << updatecli::UsageText();

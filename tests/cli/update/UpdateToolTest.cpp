@@ -134,7 +134,7 @@ TEST_F(UpdateTool, VerdictsAndExitStatuses) {
          {},
          "invalid value"},
         {"missing URL", {"check"}, 2, {}, "check needs exactly one URL"},
-        {"unknown command", {"publish", "x"}, 2, {}, "unknown command: publish"},
+        {"unknown command", {"publicar", "x"}, 2, {}, "unknown command: publicar"},
         {"fetch without folder",
          {"fetch", "http://127.0.0.1:1/x"},
          2,

@@ -1,0 +1,271 @@
+#include "cli/update/Publish.h"
+
+#include "selfupdate/apply/StagedFile.h"
+#include "selfupdate/core/Checksums.h"
+#include "selfupdate/core/VersionText.h"
+#include "ini/IniFile.h"
+#include "settings/ReplacingFile.h"
+#include "version/VersionRecord.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace updatecli {
+namespace {
+
+constexpr int kExitPublished = 0;
+constexpr int kExitCannotPublish = 1;
+constexpr int kExitUsage = 2;
+
+const QString kNewSuffix = QStringLiteral("_NEW");
+
+// One file of the release as the control file names it.
+struct ReleaseFile {
+    QString path;       // in the release folder
+    QString relative;   // installed path below the program folder, "/" separated
+    QString servedName; // relative path on the server ("_NEW" added for executables)
+    bool component = false;
+};
+
+QString LocalName(const QString& servedName) {
+    return servedName.section(QLatin1Char('/'), -1);
+}
+
+QString Windows(const QString& relative) {
+    QString text = relative;
+    return text.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString Url(const QString& baseUrl, const QString& servedName) {
+    QString url = baseUrl;
+    while (url.endsWith(QLatin1Char('/')))
+        url.chop(1);
+    for (const QString& segment : servedName.split(QLatin1Char('/')))
+        url += QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return url;
+}
+
+QString TargetDir(const QString& relative) {
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    return QStringLiteral("{APP}\\") +
+           (slash < 0 ? QString() : Windows(relative.left(slash)) + QLatin1Char('\\'));
+}
+
+std::int32_t Checksum(const QString& file, bool useCrc32) {
+    return useCrc32 ? selfupdate::FileCRC32(file) : selfupdate::ByteSumChecksum(file);
+}
+
+// Every file of the release but our own products: "_NEW" copies, the control file, hidden
+// files. Top-level executables are the program's components.
+QList<ReleaseFile> ListRelease(const QString& folder, const QString& controlFile) {
+    QList<ReleaseFile> files;
+    const QDir root(folder);
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString relative = root.relativeFilePath(info.absoluteFilePath());
+        if (info.fileName().startsWith(QLatin1Char('.')) ||
+            info.fileName().endsWith(kNewSuffix, Qt::CaseInsensitive) ||
+            info.absoluteFilePath() == controlFile)
+            continue;
+        const bool component = !relative.contains(QLatin1Char('/')) && info.isExecutable();
+        files.append({info.absoluteFilePath(), relative,
+                      component ? relative + kNewSuffix : relative, component});
+    }
+    std::sort(files.begin(), files.end(), [](const ReleaseFile& a, const ReleaseFile& b) {
+        if (a.component != b.component)
+            return a.component; // the program's own files first
+        return a.relative < b.relative;
+    });
+    return files;
+}
+
+// The engine keeps a downloaded file back as a component when its name occurs anywhere in
+// the component list, and downloads every file into one folder: both must hold for the release.
+QString CheckNames(const QList<ReleaseFile>& files, const QString& appComps) {
+    QStringList seen;
+    for (const ReleaseFile& file : files) {
+        const QString name = LocalName(file.servedName).toUpper();
+        if (seen.contains(name))
+            return QStringLiteral("two files are both named %1").arg(LocalName(file.servedName));
+        seen.append(name);
+        if (!file.component && appComps.toUpper().contains(name))
+            return QStringLiteral("%1 would be taken for a program component; rename it")
+                .arg(file.relative);
+    }
+    return {};
+}
+
+void WriteUpdateSection(ini::IniFile& ini, const PublishOptions& options,
+                        const QString& mainPath, const version::tfvi& mainVersion) {
+    const std::string section = "update";
+    ini.WriteString(section, "signature", "Tessalune");
+    ini.WriteString(section, "descr",
+                    ("Tessalune " + selfupdate::VersionToText(mainVersion)).toStdString());
+    ini.WriteString(section, "localversion", "{APP}\\" + std::string(kMainExecutable));
+    switch (options.kind) {
+    case PublishOptions::Kind::Version:
+        ini.WriteString(section, "newversion",
+                        selfupdate::VersionToText(mainVersion).toStdString());
+        break;
+    case PublishOptions::Kind::Checksum:
+        ini.WriteInteger(section, "newchecksum", Checksum(mainPath, options.useCrc32));
+        break;
+    case PublishOptions::Kind::Date: {
+        const QDateTime modified = QFileInfo(mainPath).lastModified();
+        ini.WriteString(section, "date",
+                        modified.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
+        ini.WriteString(section, "time", modified.toString(QStringLiteral("HH:mm")).toStdString());
+        break;
+    }
+    }
+}
+
+void WriteFileSection(ini::IniFile& ini, int n, const ReleaseFile& file,
+                      const PublishOptions& options) {
+    const std::string section = "file" + std::to_string(n);
+    const QFileInfo info(file.path);
+    const auto size = static_cast<int>(std::min<qint64>(info.size(), INT32_MAX));
+    ini.WriteString(section, "url", Url(options.baseUrl, file.servedName).toStdString());
+    ini.WriteString(section, "localversion", ("{APP}\\" + Windows(file.relative)).toStdString());
+    const version::tfvi fileVersion =
+        version::ReadFileVersion(QFile::encodeName(file.path).toStdString());
+    if (!fileVersion.isEmpty())
+        ini.WriteString(section, "newversion",
+                        selfupdate::VersionToText(fileVersion).toStdString());
+    ini.WriteInteger(section, "newsize", size);
+    ini.WriteInteger(section, "newchecksum", Checksum(file.path, options.useCrc32));
+    ini.WriteString(section, "targetdir", TargetDir(file.relative).toStdString());
+    ini.WriteInteger(section, "filesize", size);
+    ini.WriteString(section, "descr", file.relative.toStdString());
+}
+
+bool WriteControlFile(const QString& path, const ini::IniFile& ini) {
+    try {
+        settings::ReplacingFile out(QFile::encodeName(path).toStdString());
+        out.Write(ini.Bytes());
+        out.Commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<PublishOptions> ParsePublishArguments(const QStringList& arguments, QString* error) {
+    PublishOptions options;
+    QStringList positional;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String("--kind") || argument == QLatin1String("--out")) {
+            if (i + 1 >= arguments.size()) {
+                *error = argument + QStringLiteral(" needs a value");
+                return std::nullopt;
+            }
+            const QString value = arguments[++i];
+            if (argument == QLatin1String("--out")) {
+                options.out = value;
+            } else if (value == QLatin1String("version")) {
+                options.kind = PublishOptions::Kind::Version;
+            } else if (value == QLatin1String("checksum")) {
+                options.kind = PublishOptions::Kind::Checksum;
+            } else if (value == QLatin1String("date")) {
+                options.kind = PublishOptions::Kind::Date;
+            } else {
+                *error =
+                    QStringLiteral("--kind is version, checksum or date, not \"%1\"").arg(value);
+                return std::nullopt;
+            }
+        } else if (argument == QLatin1String("--crc32")) {
+            options.useCrc32 = true;
+        } else if (argument.startsWith(QLatin1String("--"))) {
+            *error = QStringLiteral("unknown option: %1").arg(argument);
+            return std::nullopt;
+        } else {
+            positional.append(argument);
+        }
+    }
+    if (positional.size() != 2) {
+        *error = QStringLiteral("publish needs a FOLDER and a BASEURL");
+        return std::nullopt;
+    }
+    options.folder = positional[0];
+    options.baseUrl = positional[1];
+    return options;
+}
+
+int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QString error;
+    const auto options = ParsePublishArguments(arguments, &error);
+    if (!options) {
+        err << "tessalune-update: " << error << '\n' << PublishUsageText();
+        return kExitUsage;
+    }
+    const QString folder = QDir(options->folder).absolutePath();
+    const QString mainPath = folder + QLatin1Char('/') + QLatin1String(kMainExecutable);
+    if (!QFileInfo(mainPath).isFile()) {
+        err << "tessalune-update: " << folder << " holds no " << kMainExecutable << '\n';
+        return kExitCannotPublish;
+    }
+    const version::tfvi mainVersion =
+        version::ReadFileVersion(QFile::encodeName(mainPath).toStdString());
+    if (options->kind == PublishOptions::Kind::Version && mainVersion.isEmpty()) {
+        err << "tessalune-update: " << mainPath << " carries no version record\n";
+        return kExitCannotPublish;
+    }
+    const QString controlFile =
+        QFileInfo(options->out.isEmpty()
+                      ? folder + QLatin1Char('/') + QLatin1String(kControlFileName)
+                      : options->out)
+            .absoluteFilePath();
+    const QList<ReleaseFile> files = ListRelease(folder, controlFile);
+    QStringList comps;
+    for (const ReleaseFile& file : files)
+        if (file.component)
+            comps.append(LocalName(file.servedName));
+    const QString appComps = comps.join(QLatin1Char(' '));
+    if (const QString problem = CheckNames(files, appComps); !problem.isEmpty()) {
+        err << "tessalune-update: " << problem << '\n';
+        return kExitCannotPublish;
+    }
+
+    ini::IniFile ini;
+    WriteUpdateSection(ini, *options, mainPath, mainVersion);
+    ini.WriteInteger("application", "appupdate", 1);
+    ini.WriteString("application", "appname", "{APP}\\" + std::string(kMainExecutable));
+    ini.WriteString("application", "appcomps", appComps.toStdString());
+    ini.WriteInteger("files", "count", static_cast<int>(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const ReleaseFile& file = files[i];
+        if (file.component && !selfupdate::apply::ReplaceByCopy(
+                                  file.path, folder + QLatin1Char('/') + file.servedName)) {
+            err << "tessalune-update: cannot write " << file.servedName << '\n';
+            return kExitCannotPublish;
+        }
+        WriteFileSection(ini, static_cast<int>(i + 1), file, *options);
+        out << Url(options->baseUrl, file.servedName) << '\n';
+    }
+    if (!WriteControlFile(controlFile, ini)) {
+        err << "tessalune-update: cannot write " << controlFile << '\n';
+        return kExitCannotPublish;
+    }
+    out << "control file: " << controlFile << '\n';
+    return kExitPublished;
+}
+
+QString PublishUsageText() {
+    return QStringLiteral(
+        "  tessalune-update publish FOLDER BASEURL [--kind version|checksum|date] [--out FILE]\n"
+        "                           [--crc32]\n"
+        "publish  writes the control file (FOLDER/TestWU.INF unless --out) for the release in\n"
+        "         FOLDER served at BASEURL; the program's executables get \"_NEW\" copies.\n"
+        "         exit 0: written, 1: the folder cannot be published, 2: usage error.\n");
+}
+
+} // namespace updatecli

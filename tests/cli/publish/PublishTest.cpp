@@ -1,0 +1,171 @@
+// tessalune-update publish on a real release folder: the control file it writes is read back
+// with the engine's own reader, and its numbers are those of the files.
+#include "selfupdate/core/Checksums.h"
+#include "selfupdate/core/ControlFile.h"
+#include "support/ArchiveFiles.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utime.h>
+
+namespace {
+
+using namespace testing_support;
+using selfupdate::ControlFile;
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun Publish(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(TESSALUNE_UPDATE_TOOL), QStringList{"publish"} + arguments);
+    ToolRun run;
+    if (!tool.waitForFinished(60000))
+        return run;
+    run.exitCode = tool.exitCode();
+    run.out = QString::fromUtf8(tool.readAllStandardOutput());
+    run.err = QString::fromUtf8(tool.readAllStandardError());
+    return run;
+}
+
+// A release: the stamped program, a second executable, a data file in a subfolder.
+struct Release {
+    TempFolder folder;
+    Release() {
+        std::filesystem::copy_file(TESSALUNE_STAMPED_PROGRAM, folder / "tessalune");
+        WriteBytes(folder / "helper", "#!/bin/sh\n");
+        ::chmod((folder / "helper").c_str(), 0755);
+        std::filesystem::create_directories(folder / "dados" / "tabelas");
+        WriteBytes(folder / "dados" / "tabelas" / "iban paises.dat", NoiseBytes(5000, 4));
+    }
+    QString path(const char* name) const { return Q(folder / name); }
+};
+
+const QString kBase = QStringLiteral("http://127.0.0.1:8080/wuTestWU/");
+
+TEST(PublishTool, WritesAControlFileTheEngineReadsBack) {
+    Release release;
+    const ToolRun run = Publish({Q(release.folder.path()), kBase});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ControlFile control(release.path("TestWU.INF"));
+
+    EXPECT_EQ(control.readText("update", "newversion"), QStringLiteral("2.10.3.1400"));
+    EXPECT_EQ(control.readText("update", "localversion"), QStringLiteral("{APP}\\tessalune"));
+    EXPECT_EQ(control.readChecksum("update", "newchecksum"), -1);
+    EXPECT_TRUE(control.readFlag("application", "appupdate"));
+    EXPECT_EQ(control.readText("application", "appname"), QStringLiteral("{APP}\\tessalune"));
+    EXPECT_EQ(control.readText("application", "appcomps"),
+              QStringLiteral("helper_NEW tessalune_NEW"));
+    ASSERT_EQ(control.readInteger("files", "count", 0), 3);
+
+    const struct {
+        const char* served;   // below the base address
+        const char* original; // in the release folder
+        const char* local;
+        const char* target;
+    } expected[] = {
+        {"helper_NEW", "helper", "{APP}\\helper", "{APP}\\"},
+        {"tessalune_NEW", "tessalune", "{APP}\\tessalune", "{APP}\\"},
+        {"dados/tabelas/iban%20paises.dat", "dados/tabelas/iban paises.dat",
+         "{APP}\\dados\\tabelas\\iban paises.dat", "{APP}\\dados\\tabelas\\"},
+    };
+    for (int n = 1; n <= 3; ++n) {
+        const auto& e = expected[n - 1];
+        const QString section = selfupdate::FileSectionName(n);
+        const QString file = release.path(e.original);
+        const auto size = static_cast<std::int32_t>(QFileInfo(file).size());
+        EXPECT_EQ(control.readText(section, "url"), kBase + QLatin1String(e.served)) << n;
+        EXPECT_EQ(control.readText(section, "localversion"), QLatin1String(e.local)) << n;
+        EXPECT_EQ(control.readText(section, "targetdir"), QLatin1String(e.target)) << n;
+        EXPECT_EQ(control.readChecksum(section, "newchecksum"), selfupdate::ByteSumChecksum(file))
+            << n;
+        EXPECT_EQ(control.readInteger(section, "newsize", 0), size) << n;
+        EXPECT_EQ(control.readInteger(section, "filesize", 0), size) << n;
+        EXPECT_EQ(control.readText(section, "descr"), QString::fromUtf8(e.original)) << n;
+    }
+    EXPECT_EQ(control.readText("file2", "newversion"), QStringLiteral("2.10.3.1400"));
+    EXPECT_EQ(control.readText("file1", "newversion"), QString());
+    // The "_NEW" copies are what the server hands out: the same bytes, still executable.
+    EXPECT_EQ(ReadBytes(release.folder / "tessalune_NEW"), ReadBytes(release.folder / "tessalune"));
+    EXPECT_NE(ModeOf(release.folder / "tessalune_NEW") & 0100, 0u);
+    // Publishing again gives the same file: its own products are not published.
+    const std::string first = ReadBytes(release.folder / "TestWU.INF");
+    ASSERT_EQ(Publish({Q(release.folder.path()), kBase}).exitCode, 0);
+    EXPECT_EQ(ReadBytes(release.folder / "TestWU.INF"), first);
+}
+
+TEST(PublishTool, ChecksumAndDateKindsAndTheCrcVariant) {
+    Release release;
+    const QDateTime when(QDate(2024, 4, 21), QTime(14, 30, 5));
+    const utimbuf times{when.toSecsSinceEpoch(), when.toSecsSinceEpoch()};
+    ASSERT_EQ(::utime((release.folder / "tessalune").c_str(), &times), 0);
+    TempFolder elsewhere;
+    const QString out = Q(elsewhere / "c.inf");
+
+    ASSERT_EQ(
+        Publish({Q(release.folder.path()), kBase, "--kind", "checksum", "--out", out}).exitCode, 0);
+    ControlFile checksum(out);
+    EXPECT_EQ(checksum.readChecksum("update", "newchecksum"),
+              selfupdate::ByteSumChecksum(release.path("tessalune")));
+    EXPECT_EQ(checksum.readText("update", "newversion"), QString());
+    EXPECT_FALSE(std::filesystem::exists(release.folder / "TestWU.INF"));
+
+    ASSERT_EQ(Publish({Q(release.folder.path()), kBase, "--kind", "date", "--out", out}).exitCode,
+              0);
+    ControlFile dated(out);
+    EXPECT_EQ(dated.readText("update", "date"), QStringLiteral("21/04/2024"));
+    EXPECT_EQ(dated.readText("update", "time"), QStringLiteral("14:30"));
+    EXPECT_EQ(dated.readDateTime("update"), QDateTime(QDate(2024, 4, 21), QTime(14, 30)));
+
+    ASSERT_EQ(Publish({Q(release.folder.path()), kBase, "--crc32", "--out", out}).exitCode, 0);
+    ControlFile crc(out);
+    EXPECT_EQ(crc.readChecksum("file3", "newchecksum"),
+              selfupdate::FileCRC32(release.path("dados/tabelas/iban paises.dat")));
+}
+
+TEST(PublishTool, RefusesWhatCannotBePublished) {
+    const struct {
+        const char* what;
+        std::function<void(Release&)> spoil;
+        QStringList extra;
+        int exitCode;
+    } cases[] = {
+        {"no program", [](Release& r) { std::filesystem::remove(r.folder / "tessalune"); }, {}, 1},
+        {"no version record for a version check",
+         [](Release& r) { WriteBytes(r.folder / "tessalune", "#!/bin/sh\n"); },
+         {},
+         1},
+        {"a data file the component test would hold back",
+         [](Release& r) { WriteBytes(r.folder / "dados" / "tessalune", "x"); },
+         {},
+         1},
+        {"two files of one name",
+         [](Release& r) {
+             WriteBytes(r.folder / "dados" / "a.dat", "1");
+             WriteBytes(r.folder / "a.dat", "2");
+         },
+         {},
+         1},
+        {"unknown kind", [](Release&) {}, {"--kind", "size"}, 2},
+        {"missing address", [](Release&) {}, {"--out"}, 2},
+    };
+    for (const auto& c : cases) {
+        Release release;
+        c.spoil(release);
+        QStringList arguments{Q(release.folder.path())};
+        if (c.exitCode == 1)
+            arguments << kBase;
+        const ToolRun run = Publish(arguments + c.extra);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
+        EXPECT_FALSE(run.err.isEmpty()) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(release.folder / "TestWU.INF")) << c.what;
+    }
+}
+
+} // namespace

@@ -57,6 +57,9 @@ void CurlConnection::applyOptions(const CurlRequest& request) {
     if (settings_.ignoreCertificates) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+    } else if (const QByteArray bundle = qgetenv("SSL_CERT_FILE"); !bundle.isEmpty()) {
+        // The certificate authorities named the usual way for OpenSSL programs.
+        curl_easy_setopt(e, CURLOPT_CAINFO, bundle.constData());
     }
     const bool secure = request.url.left(8).toLower() == "https://";
     const bool isHttp = secure || request.url.left(7).toLower() == "http://";

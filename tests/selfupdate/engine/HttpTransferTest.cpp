@@ -5,8 +5,11 @@
 #include "TestServers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,37 @@ TEST_F(HttpTransfer, CancelStopsASlowBodyAndRemovesTheTemporaryFile) {
                                      kStop;
         EXPECT_EQ(CompareLines(expected, h.logLines()), QString());
         EXPECT_FALSE(QFileInfo::exists(h.targetDir() + "10000"));
+        EXPECT_EQ(h.leftoverTempFiles(), QStringList());
+    }
+}
+
+// The transfer runs on a worker thread: the engine's thread keeps handling its events (a timer
+// standing in for a window's Cancel button) while a server holds the request, and every
+// notification arrives on the engine's thread.
+TEST_F(HttpTransfer, EventsAreHandledWhileATransferWaitsAndHandlersRunOnTheEnginesThread) {
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    for (const Case c :
+         {Case{"no answer at all", "/silent"}, Case{"a stalled body", "/slow/5000"}}) {
+        SCOPED_TRACE(c.name);
+        EngineHarness h;
+        QThread* const engineThread = QThread::currentThread();
+        int foreignCalls = 0;
+        h.engine.OnFileProgress = [&](QObject*, const QString&, long, long) {
+            foreignCalls += QThread::currentThread() != engineThread;
+        };
+        h.engine.OnStatus = [&](QObject*, const QString&, int, int) {
+            foreignCalls += QThread::currentThread() != engineThread;
+        };
+        QTimer::singleShot(300, [&] { h.engine.Cancel(); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(Fetch(h, server->url(c.path)));
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_TRUE(h.engine.Cancelled());
+        EXPECT_EQ(foreignCalls, 0);
         EXPECT_EQ(h.leftoverTempFiles(), QStringList());
     }
 }

@@ -31,6 +31,7 @@ tessalune_engine_gtest(engine_version_check_test
     ${CMAKE_CURRENT_LIST_DIR}/engine/VersionCheckTest.cpp)
 tessalune_add_version_record(engine_version_check_test VERSION 1.2.3.4)
 tessalune_engine_gtest(engine_state_test ${CMAKE_CURRENT_LIST_DIR}/engine/UpdateStateTest.cpp)
+tessalune_engine_gtest(engine_transport_test ${CMAKE_CURRENT_LIST_DIR}/engine/TransportTest.cpp)
 tessalune_engine_gtest(engine_hostile_test ${CMAKE_CURRENT_LIST_DIR}/engine/HostileServerTest.cpp)
 
 # The login and progress windows, driven with QtTest.

@@ -9,6 +9,7 @@
 #include "selfupdate/download/DownloadFile.h"
 #include "selfupdate/download/TempFiles.h"
 #include "selfupdate/engine/PersonInterface.h"
+#include "selfupdate/engine/ScopedValue.h"
 #include "selfupdate/engine/TransferThread.h"
 #include "selfupdate/engine/TransportFactory.h"
 #include "selfupdate/transport/LocalFileTransport.h"
@@ -37,21 +38,6 @@ QString CanonicalPath(const QString& path) {
     const QString folder = info.absoluteDir().canonicalPath();
     return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
 }
-
-// Makes the transfer's stop token the one Cancel() reaches, for the length of a call.
-class ActiveStop {
-public:
-    ActiveStop(StopToken*& slot, StopToken& token) : slot_(slot), previous_(slot) {
-        slot_ = &token;
-    }
-    ~ActiveStop() { slot_ = previous_; }
-    ActiveStop(const ActiveStop&) = delete;
-    ActiveStop& operator=(const ActiveStop&) = delete;
-
-private:
-    StopToken*& slot_;
-    StopToken* previous_;
-};
 
 } // namespace
 
@@ -97,7 +83,7 @@ void TUpdateEngine::DoProgressCancel(bool& cancel) {
 
 void TUpdateEngine::RunTransportCall(const std::function<void(const CallLimits&)>& call) {
     StopToken stop;
-    const ActiveStop active(m_activeStop, stop);
+    const ScopedValue<StopToken*> active(m_activeStop, &stop); // what Cancel() reaches
     const CallLimits limits{&stop, m_deadline};
     TransferThread thread(stop);
     thread.run([&] { call(limits); });
@@ -106,7 +92,7 @@ void TUpdateEngine::RunTransportCall(const std::function<void(const CallLimits&)
 bool TUpdateEngine::ReadWithProgress(Transport& transport, DownloadFile& file, const QString& name,
                                      std::int64_t total, std::int64_t block, ReadResult& read) {
     StopToken stop;
-    const ActiveStop active(m_activeStop, stop);
+    const ScopedValue<StopToken*> active(m_activeStop, &stop); // what Cancel() reaches
     const CallLimits limits{&stop, m_deadline};
     TransferThread thread(stop);
     file.onWritten([&thread](std::int64_t count) { thread.advance(count); });

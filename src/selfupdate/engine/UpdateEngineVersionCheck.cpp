@@ -10,6 +10,7 @@
 #include "selfupdate/core/UpdateDateTime.h"
 #include "selfupdate/core/VersionText.h"
 #include "selfupdate/download/TempFiles.h"
+#include "selfupdate/engine/ScopedValue.h"
 #include "selfupdate/engine/TransportFactory.h"
 
 #include <QCoreApplication>
@@ -24,20 +25,6 @@ namespace {
 
 // A control file is a few kilobytes; anything this large is refused while it downloads.
 constexpr std::int64_t kControlFileLimit = 16 * 1024 * 1024;
-
-// Sets a value for the length of a scope and restores the previous one.
-template <typename T>
-class ScopedValue {
-public:
-    ScopedValue(T& slot, T value) : slot_(slot), previous_(slot) { slot_ = std::move(value); }
-    ~ScopedValue() { slot_ = previous_; }
-    ScopedValue(const ScopedValue&) = delete;
-    ScopedValue& operator=(const ScopedValue&) = delete;
-
-private:
-    T& slot_;
-    T previous_;
-};
 
 } // namespace
 

@@ -86,14 +86,14 @@ void CurlConnection::applyOptions(const CurlRequest& request) {
     }
     if (request.headOnly)
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    headers_.reset();
+    curl_slist* list = nullptr;
     for (const QByteArray& h : request.headers) {
-        curl_slist* grown = curl_slist_append(headers_.get(), h.constData());
+        curl_slist* grown = curl_slist_append(list, h.constData());
         if (!grown)
-            break;
-        (void)headers_.release();
-        headers_.reset(grown);
+            break; // out of memory: the headers so far are still owned below
+        list = grown;
     }
+    headers_.reset(list);
     if (headers_)
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers_.get());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &CurlConnection::OnHeader);

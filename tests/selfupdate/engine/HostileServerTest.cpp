@@ -65,6 +65,16 @@ struct Scene {
     std::unique_ptr<HttpServer> http;
     std::unique_ptr<HttpServer> https;
 
+    // An HTTPS server whose address redirects to a control file on a plain HTTP server.
+    void redirectFromHttpsToHttp() {
+        http = std::make_unique<HttpServer>();
+        https = std::make_unique<HttpServer>(HttpServer::Options{true, {}, {}});
+        ASSERT_TRUE(http->start());
+        ASSERT_TRUE(https->start());
+        http->putFile("TestWU.INF", "[update]\n");
+        url = https->url("/redirect/TestWU.INF?to=" + http->url("/files/TestWU.INF"));
+    }
+
     void script(QList<Part> parts, End end) {
         server = std::make_unique<ScriptedServer>(std::move(parts), end);
         url = server->url("/upd/TestWU.INF");
@@ -180,25 +190,16 @@ TEST(HostileServers, EveryScenarioEndsInTimeWithItsReportsAndNoStrayFiles) {
          5000},
         {"HTTPS redirected to plain HTTP, certificates checked", Mode::Fetch,
          [](Scene& s) {
-             s.http = std::make_unique<HttpServer>();
-             s.https = std::make_unique<HttpServer>(HttpServer::Options{true, {}, {}});
-             ASSERT_TRUE(s.http->start());
-             ASSERT_TRUE(s.https->start());
-             s.http->putFile("TestWU.INF", "[update]\n");
+             s.redirectFromHttpsToHttp();
+             // The test server's certificate is trusted, so only the redirect can fail.
              ::setenv("SSL_CERT_FILE", QFile::encodeName(s.https->certificate()).constData(), 1);
-             s.url = s.https->url("/redirect/TestWU.INF?to=" + s.http->url("/files/TestWU.INF"));
          },
          false, Connected({k915, SystemError("Unsupported protocol", 1), k917}), NothingArrived,
          5000},
         {"HTTPS redirected to plain HTTP with CertCheck=ccDisable is followed", Mode::Fetch,
          [](Scene& s) {
-             s.http = std::make_unique<HttpServer>();
-             s.https = std::make_unique<HttpServer>(HttpServer::Options{true, {}, {}});
-             ASSERT_TRUE(s.http->start());
-             ASSERT_TRUE(s.https->start());
-             s.http->putFile("TestWU.INF", "[update]\n");
+             s.redirectFromHttpsToHttp();
              s.h.engine.CertCheck = selfupdate::ccDisable;
-             s.url = s.https->url("/redirect/TestWU.INF?to=" + s.http->url("/files/TestWU.INF"));
          },
          true, Connected({k915}),
          [](const Scene& s) {

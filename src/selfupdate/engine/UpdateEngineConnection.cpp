@@ -108,7 +108,7 @@ int TUpdateEngine::FTPConnect() {
     m_folderSet = false;
     ReportStatus(StatusId::ConnectToHost, Host, 0, 3);
     const std::shared_ptr<Transport> transport = m_transport;
-    if (!transport || !transport->traits().session)
+    if (!transport || !transport->traits().session || m_activeStop)
         return -1;
     if ((Authenticate == waAlways ||
          (Authenticate == waAuto && (UserID.isEmpty() || Password.isEmpty()))) &&

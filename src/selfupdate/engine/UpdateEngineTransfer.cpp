@@ -139,6 +139,14 @@ bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& t
         }
     }
 
+    // A handler running during a transfer (between its blocks) cannot start another one on the
+    // same engine: the connection is busy.
+    if (m_activeStop) {
+        SetLastError({transport_code::kAbortedByCallback,
+                      QStringLiteral("Another transfer of this engine is running")});
+        return FetchWithoutHandle(url);
+    }
+
     if (TraitsOf(UpdateType).local) {
         const QString localTarget = TargetNamesAFile(tgt) ? tgt : tgt + URLtoFile(url);
         if (!CopyLocalFile(url, localTarget))

@@ -332,6 +332,33 @@ TEST_F(HttpTransfer, EventsAreHandledWhileATransferWaitsAndHandlersRunOnTheEngin
     }
 }
 
+TEST_F(HttpTransfer, AHandlerCannotStartASecondTransferOnTheBusyEngine) {
+    EngineHarness h;
+    bool nested = true;
+    int blocks = 0;
+    h.engine.OnFileProgress = [&](QObject*, const QString&, long, long) {
+        if (++blocks == 1)
+            nested = h.engine.URLGetFile(h.engine.HintConnect(), server->url("/files/empty.txt"),
+                                         h.targetDir(), false);
+    };
+    const QString url = server->url("/files/data.bin");
+    EXPECT_TRUE(Fetch(h, url));
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(ReadAll(h.targetDir() + "data.bin"), Pattern(10000));
+    const QString inner = server->url("/files/empty.txt");
+    EXPECT_EQ(
+        CompareLines(kStart +
+                         Substitute({"[915] Download : {url} (Status:3) (Error:0)",
+                                     "[915] Download : {inner} (Status:3) (Error:0)",
+                                     "[976] System error : Another transfer of this engine is "
+                                     "running (Status:1) (Error:42)",
+                                     "[917] File not found : {inner} (Status:2) (Error:1)"},
+                                    {{"url", url}, {"inner", inner}}) +
+                         kStop,
+                     h.logLines()),
+        QString());
+}
+
 TEST_F(HttpTransfer, HostHookMayFetchTheFileItself) {
     struct Case {
         const char* name;

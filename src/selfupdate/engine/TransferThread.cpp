@@ -2,15 +2,28 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QThread>
+#include <QTimer>
 
 #include <exception>
 #include <thread>
 
 namespace selfupdate {
 
+namespace {
+
+// How often the worker wakes the waiting thread at most, and how often that thread looks for
+// progress by itself (which covers a transfer that stalls right after a skipped wake-up).
+constexpr auto kWakeInterval = std::chrono::milliseconds(4);
+constexpr int kLookIntervalMs = 8;
+
+} // namespace
+
 void TransferThread::advance(std::int64_t count) {
     count_.store(count);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastWake_ < kWakeInterval)
+        return;
+    lastWake_ = now;
     wake();
 }
 
@@ -77,8 +90,14 @@ void TransferThread::run(const std::function<void()>& work, std::int64_t block,
     const bool useEventLoop = QCoreApplication::instance() != nullptr;
     QObject waker;
     QEventLoop loop;
+    QTimer look;
     waker_ = useEventLoop ? &waker : nullptr;
     loop_ = useEventLoop ? &loop : nullptr;
+    lastWake_ = {};
+    if (useEventLoop) {
+        QObject::connect(&look, &QTimer::timeout, &waker, [this] { deliver(); });
+        look.start(kLookIntervalMs);
+    }
 
     std::exception_ptr failure;
     std::thread worker([&] {
@@ -97,7 +116,7 @@ void TransferThread::run(const std::function<void()>& work, std::int64_t block,
         while (!finished_) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                woken_.wait_for(lock, std::chrono::milliseconds(50),
+                woken_.wait_for(lock, std::chrono::milliseconds(kLookIntervalMs),
                                 [this] { return wakePending_.load(); });
             }
             deliver();

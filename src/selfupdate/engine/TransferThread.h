@@ -1,9 +1,11 @@
 // Runs one blocking transport call on a worker thread while the engine's thread waits in a
 // local event loop, so windows stay responsive and nothing of the engine runs inside libcurl.
-// Progress crosses as a byte count: the waiting thread is woken by a queued call and raises one
-// notification for every block the count has passed (block, 2*block, ... and the final count),
-// in order, whatever the worker's chunk sizes or speed. A notification answering "stop" stops
-// the notifications and asks the worker to stop through the token.
+// Progress crosses as a byte count: the waiting thread is woken by a queued call (at most every
+// few milliseconds, and looks by itself as often, so a fast transfer is not slowed down by
+// thread switches) and raises one notification for every block the count has passed (block,
+// 2*block, ... and the final count), in order, whatever the worker's chunk sizes or speed. A
+// notification answering "stop" stops the notifications and asks the worker to stop through the
+// token.
 #pragma once
 
 #include "selfupdate/transport/Transport.h"
@@ -11,6 +13,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -47,6 +50,7 @@ private:
     std::atomic<std::int64_t> count_{0};
     std::atomic<bool> done_{false};
     std::atomic<bool> wakePending_{false};
+    std::chrono::steady_clock::time_point lastWake_; // worker side
     std::int64_t block_ = 0;
     std::int64_t delivered_ = 0;
     BlockHandler onBlock_;

@@ -131,8 +131,9 @@ int TUpdateEngine::StopConnection() {
         if (traits.session) {
             m_sessionOpen = false;
             m_connection = nullptr;
-            ReportStatus(StatusId::ClosedFtpConnection, {}, 0, 3);
         }
+        if (traits.ftpControl)
+            ReportStatus(StatusId::ClosedFtpConnection, {}, 0, 3);
         if (m_transport) {
             CloseTransport();
             ReportStatus(StatusId::ClosedConnection, {}, 0, 3);

@@ -23,6 +23,7 @@ TransportError Explained(TransportError error, const QString& serverLine) {
 TransportTraits FtpTransport::Traits() {
     TransportTraits traits;
     traits.session = true;
+    traits.ftpControl = true;
     return traits;
 }
 

@@ -81,6 +81,7 @@ struct ReadResult {
 struct TransportTraits {
     bool local = false;        // a copy from a path: no connection, no Internet handle
     bool session = false;      // a login per connection, a folder set once, sizes before reading
+    bool ftpControl = false;   // the session is an FTP control connection (its close is reported)
     bool httpAnswers = false;  // answers carry HTTP statuses; a short body is reported by length
     std::int64_t block = 4096; // bytes per progress notification
 };

@@ -1,7 +1,7 @@
 # The engine's download against the curl command line: run bench/selfupdate/download_bench.sh
 # with the build folder after building selfupdate_download_bench (not part of ctest).
 add_executable(selfupdate_download_bench ${CMAKE_CURRENT_LIST_DIR}/selfupdate/DownloadBench.cpp)
-target_link_libraries(selfupdate_download_bench PRIVATE selfupdate Qt6::Widgets)
+target_link_libraries(selfupdate_download_bench PRIVATE selfupdate_gui Qt6::Widgets)
 
 # The SFTP transport's read throughput against a loopback OpenSSH server (needs root):
 # build/bin/selfupdate_sftp_bench [MIB] [RUNS] (not part of ctest).

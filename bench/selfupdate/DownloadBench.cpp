@@ -1,9 +1,10 @@
 // Downloads one address with the engine's URLGetFile (event pumping and progress on) and prints
 // the throughput: "<bytes> bytes in <seconds> s = <MiB/s> MiB/s".
 //   selfupdate_download_bench URL FOLDER [--window]
-// --window also shows the progress window, updated for every block.
-#include "selfupdate/gui/ProgressForm.h"
+// --window also shows the progress window, notified for every block.
 #include "selfupdate/engine/UpdateEngine.h"
+#include "selfupdate/gui/ProgressForm.h"
+#include "selfupdate/gui/WindowPerson.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     selfupdate::TUpdateEngine engine;
+    selfupdate::TWindowPerson person;
+    engine.SetPersonInterface(&person);
     engine.OnStatus = [](QObject*, const QString&, int, int) {};
     long blocks = 0;
     long last = 0;
@@ -30,7 +33,7 @@ int main(int argc, char** argv) {
         last = pos;
     };
     if (arguments.contains(QStringLiteral("--window")))
-        engine.ProgressForm(true)->show();
+        person.ProgressForm(true)->show();
 
     const QString folder = arguments[2] + QLatin1Char('/');
     if (engine.StartConnection() != 0)

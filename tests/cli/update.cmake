@@ -20,3 +20,12 @@ if(TARGET tessalune-update)
     add_dependencies(keygen_tool_test tessalune-update)
     gtest_discover_tests(keygen_tool_test PROPERTIES LABELS "cli" DISCOVERY_MODE PRE_TEST)
 endif()
+
+# The command line links the engine without its windows.
+if(TARGET tessalune-update)
+    add_test(NAME update_tool_links_no_gui_libraries
+        COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/update/linked_libraries_test.sh
+                $<TARGET_FILE:tessalune-update>)
+    set_tests_properties(update_tool_links_no_gui_libraries PROPERTIES
+        TIMEOUT 30 LABELS "cli;selfupdate")
+endif()

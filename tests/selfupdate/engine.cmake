@@ -31,6 +31,8 @@ tessalune_engine_gtest(engine_version_check_test
     ${CMAKE_CURRENT_LIST_DIR}/engine/VersionCheckTest.cpp)
 tessalune_add_version_record(engine_version_check_test VERSION 1.2.3.4)
 tessalune_engine_gtest(engine_state_test ${CMAKE_CURRENT_LIST_DIR}/engine/UpdateStateTest.cpp)
+tessalune_engine_gtest(engine_transport_test ${CMAKE_CURRENT_LIST_DIR}/engine/TransportTest.cpp)
+tessalune_engine_gtest(engine_hostile_test ${CMAKE_CURRENT_LIST_DIR}/engine/HostileServerTest.cpp)
 
 # The login and progress windows, driven with QtTest.
 add_executable(engine_windows_test ${CMAKE_CURRENT_LIST_DIR}/engine/EngineWindowsTest.cpp
@@ -41,7 +43,7 @@ set_target_properties(engine_windows_test PROPERTIES AUTOMOC ON)
 target_include_directories(engine_windows_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/engine)
 target_compile_definitions(engine_windows_test PRIVATE
     TESSALUNE_TEST_SERVERS_DIR="${CMAKE_CURRENT_LIST_DIR}/servers")
-target_link_libraries(engine_windows_test PRIVATE selfupdate Qt6::Test Qt6::Widgets)
+target_link_libraries(engine_windows_test PRIVATE selfupdate_gui Qt6::Test Qt6::Widgets)
 add_test(NAME engine_windows_test COMMAND engine_windows_test)
 set_tests_properties(engine_windows_test PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;http_proxy=;HTTP_PROXY=;https_proxy=;all_proxy="

@@ -1,9 +1,11 @@
 #include "cli/update/UpdateRunner.h"
 
-#include "selfupdate/engine/EngineProperties.h"
+#include "cli/update/TextPerson.h"
+
 #include "selfupdate/core/Prefixes.h"
-#include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/core/StatusMessages.h"
+#include "selfupdate/engine/EngineProperties.h"
+#include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/engine/UpdateEngine.h"
 
 #include <QDir>
@@ -21,7 +23,7 @@ public:
     void ReportStatus(int id, const QString& argument, int errorCode, int statusCode) override {
         TUpdateEngine::ReportStatus(id, argument, errorCode, statusCode);
         out_ << selfupdate::StatusLine(id, selfupdate::StatusMessage(id, argument), statusCode,
-                                      errorCode)
+                                       errorCode)
              << '\n';
         out_.flush();
     }
@@ -89,6 +91,8 @@ int Fetch(PrintingEngine& engine, const QString& url, const QString& folder, QTe
 
 int RunUpdateCommand(const UpdateCommand& command, QTextStream& out, QTextStream& err) {
     PrintingEngine engine(out);
+    TextPerson person(err);
+    engine.SetPersonInterface(&person);
     selfupdate::ApplyProgramUpdateConfig(engine);
     // Reports go to standard output; no window may open on a command line.
     engine.OnStatus = [](QObject*, const QString&, int, int) {};

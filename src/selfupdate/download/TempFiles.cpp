@@ -12,11 +12,26 @@
 
 namespace selfupdate {
 
+namespace {
+
+// The process's umask, read once (reading it means setting it for a moment).
+mode_t ProcessUmask() {
+    static const mode_t mask = [] {
+        const mode_t old = ::umask(022);
+        ::umask(old);
+        return old;
+    }();
+    return mask;
+}
+
+} // namespace
+
 QString CreateDownloadTempFile(const QString& folder, int* openFd) {
     QByteArray pattern = QFile::encodeName(WithTrailingSeparator(folder) + "WUPDXXXXXX.tmp");
     const int fd = ::mkstemps(pattern.data(), 4);
     if (fd < 0)
         return {};
+    ::fchmod(fd, static_cast<mode_t>(0666 & ~ProcessUmask()));
     if (openFd)
         *openFd = fd;
     else
@@ -25,19 +40,20 @@ QString CreateDownloadTempFile(const QString& folder, int* openFd) {
 }
 
 bool DeleteFileIfPresent(const QString& path) {
-    std::error_code ec;
-    const std::filesystem::path p = QFile::encodeName(path).toStdString();
-    if (!std::filesystem::exists(std::filesystem::symlink_status(p, ec)))
-        return true;
-    return std::filesystem::remove(p, ec) && !ec;
-}
-
-bool DeleteAfterClearingAttributes(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    if (::lstat(native.constData(), &st) == 0 && !S_ISLNK(st.st_mode))
-        ::chmod(native.constData(), st.st_mode | S_IWUSR);
-    return DeleteFileIfPresent(path);
+    if (native.isEmpty() || ::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT || native.isEmpty();
+    if (S_ISDIR(st.st_mode))
+        return false;
+    return ::unlink(native.constData()) == 0 || errno == ENOENT;
+}
+
+bool IsReplaceableTarget(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
 }
 
 bool MoveIntoPlace(const QString& source, const QString& target) {

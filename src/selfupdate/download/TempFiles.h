@@ -5,20 +5,23 @@
 
 namespace selfupdate {
 
-// Creates a new empty file "WUPD<unique>.tmp" in folder; the empty text when that fails.
-// With openFd the file stays open for writing and its descriptor is handed over: writing
-// through it (instead of reopening with truncation) keeps file systems from flushing the
-// whole file when it is closed.
+// Creates a new empty file "WUPD<unique>.tmp" in folder; the empty text when that fails. The
+// file gets the mode a newly created file of this process gets (its umask), as it becomes the
+// downloaded file. With openFd the file stays open for writing and its descriptor is handed
+// over.
 QString CreateDownloadTempFile(const QString& folder, int* openFd = nullptr);
 
-// Deletes path; true when it is gone (or never existed).
+// Deletes the file (or symbolic link) path; true when it is gone or never existed. A folder
+// is never deleted.
 bool DeleteFileIfPresent(const QString& path);
 
-// Deletes path after making it writable again, for targets marked read-only.
-bool DeleteAfterClearingAttributes(const QString& path);
+// Whether path may be replaced by a downloaded file: it does not exist, or it is a file or a
+// symbolic link (a folder in its place is never removed).
+bool IsReplaceableTarget(const QString& path);
 
-// Moves source to target (which must not exist); falls back to copy-and-delete when the two
-// lie on different file systems, copying beside the target first so the move stays whole.
+// Moves source to target in one step, replacing a file already there, so the old target stays
+// whole until the new one is in place. Falls back to copy-and-rename beside the target when the
+// two lie on different file systems.
 bool MoveIntoPlace(const QString& source, const QString& target);
 
 // Appends "/" to a non-empty folder name that ends in neither "/" nor "\".

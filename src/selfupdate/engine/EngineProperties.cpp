@@ -166,6 +166,7 @@ const std::vector<Property>& Properties() {
         {"ForceUpdate", Flag(&TUpdateEngine::ForceUpdate)},
         {"CodePage", Number(&TUpdateEngine::CodePage)},
         {"SocketBuffLen", Number(&TUpdateEngine::SocketBuffLen)},
+        {"CheckTimeOut", Number(&TUpdateEngine::CheckTimeOut)},
     };
     return table;
 }

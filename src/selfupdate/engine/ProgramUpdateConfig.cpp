@@ -22,6 +22,7 @@ void ApplyProgramUpdateConfig(TUpdateEngine& engine) {
     engine.UpdateType = httpUpdate;
     engine.TimeOut = kProgramConnectTimeOutMs;
     engine.ReceiveTimeOut = kProgramReceiveTimeOutMs;
+    engine.CheckTimeOut = kProgramCheckTimeOutMs;
     engine.ShowDownloadProgress = true;
     engine.ExtractCAB = true;
     engine.Logging = false;

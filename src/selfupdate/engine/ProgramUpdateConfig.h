@@ -12,14 +12,17 @@ class TUpdateEngine;
 // answers or never completes the connection gives "no update" within a few seconds.
 inline constexpr int kProgramConnectTimeOutMs = 3000;
 inline constexpr int kProgramReceiveTimeOutMs = 3000;
+// A whole version check (connection, control file, what's new) ends within this, whatever the
+// server does: one trickling a byte now and then never trips the receive time-out.
+inline constexpr int kProgramCheckTimeOutMs = 10000;
 
 // The control-file address: $TESSALUNE_UPDATE_URL when set and not empty, else the address
 // chosen at build time (CMake cache variable TESSALUNE_UPDATE_URL).
 QString ProgramControlFileUrl();
 QString BuiltInControlFileUrl();
 
-// Sets the engine up as the program uses it: HTTP, the control-file address, the time-outs,
-// the progress window, cabinet extraction; logging off.
+// Sets the engine up as the program uses it: HTTP, the control-file address, the time-outs and
+// the bound of a whole check, the progress window, cabinet extraction; logging off.
 void ApplyProgramUpdateConfig(TUpdateEngine& engine);
 
 } // namespace selfupdate

@@ -3,12 +3,12 @@
 #include "selfupdate/engine/UpdateEngine.h"
 
 #include "selfupdate/core/ControlFile.h"
-#include "selfupdate/transport/CurlSession.h"
 #include "selfupdate/core/Prefixes.h"
-#include "selfupdate/gui/ProgressForm.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/core/SystemInfo.h"
 #include "selfupdate/core/UpdateLog.h"
+#include "selfupdate/engine/PersonInterface.h"
+#include "selfupdate/transport/Transport.h"
 
 #include <QDateTime>
 
@@ -16,9 +16,7 @@ namespace selfupdate {
 
 TUpdateEngine::TUpdateEngine(QObject* owner) : QObject(owner) {}
 
-TUpdateEngine::~TUpdateEngine() {
-    delete m_progressForm.data();
-}
+TUpdateEngine::~TUpdateEngine() = default;
 
 void TUpdateEngine::SetLogFileName(const QString& name) {
     m_logFileName = name;
@@ -94,16 +92,17 @@ void TUpdateEngine::CustomProcess(const QString& FileName) {
         OnFileDownloaded(this, FileName);
 }
 
-// The dialogs, instructions, placing of files and the restart hand-over belong to the update
-// run, which this engine does not drive yet: they do nothing and let the caller go on.
-int TUpdateEngine::EULADialog(const QStringList&) {
-    return 0;
+// The dialogs are the person's to show; without anyone to show them to, the caller goes on.
+int TUpdateEngine::EULADialog(const QStringList& text) {
+    return m_person ? m_person->ShowLicence(text) : 0;
 }
 
-int TUpdateEngine::WhatsNewDialog(const QStringList&) {
-    return 0;
+int TUpdateEngine::WhatsNewDialog(const QStringList& text) {
+    return m_person ? m_person->ShowWhatsNew(text) : 0;
 }
 
+// The instructions, placing of files and the restart hand-over belong to the update run, which
+// this engine does not drive yet: they do nothing and let the caller go on.
 bool TUpdateEngine::ExtractUpdater() {
     return false;
 }
@@ -125,12 +124,6 @@ int TUpdateEngine::GetFileUpdates() {
 
 void TUpdateEngine::RunUnpacking(const QString&, const QString&, bool, bool) {
     // Archives are unpacked by the update run; the engine itself never asks for it.
-}
-
-TProgressForm* TUpdateEngine::ProgressForm(bool create) {
-    if (!m_progressForm && create)
-        m_progressForm = new TProgressForm();
-    return m_progressForm.data();
 }
 
 } // namespace selfupdate

@@ -1,7 +1,10 @@
 // The update engine: reads the server's control file, decides whether a newer version exists,
-// fetches files over HTTP, HTTPS, FTP or a local path, and announces every step as a status
-// report. Transfers run synchronously on the calling thread and pump the event loop between
-// blocks, so windows stay responsive and a Cancel button can call Cancel().
+// fetches files over HTTP, HTTPS, FTP or a local path (each a Transport), and announces every
+// step as a status report. Its operations are synchronous for the caller, but each transfer
+// runs on a worker thread while the caller's thread waits in a local event loop: windows stay
+// responsive, a Cancel button can call Cancel(), and the engine's handlers and reports always
+// run on the caller's thread. What a person answers or sees goes through a PersonInterface;
+// the engine itself links no widgets.
 #pragma once
 
 #include "selfupdate/download/FileList.h"
@@ -10,10 +13,10 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,10 +25,15 @@
 
 namespace selfupdate {
 
-class CurlSession;
 class ControlFile;
-class TProgressForm;
-class NetworkDownload;
+class DownloadFile;
+class PersonInterface;
+class StopToken;
+class Transport;
+struct CallLimits;
+struct ReadResult;
+struct TransportError;
+struct TransportTraits;
 
 enum TUpdateType { ftpUpdate, httpUpdate, fileUpdate, sftpUpdate };
 enum TVersionCheck { vcUpdateOnly, vcAlways };
@@ -138,6 +146,8 @@ public:
     TPostUpdateInfo PostUpdateInfo;
     int CodePage = 65001;
     int SocketBuffLen = 65536;
+    // Milliseconds a whole NewVersionAvailable may take, whatever the server does; 0: no bound.
+    int CheckTimeOut = 0;
 
     // Setting the log name also sets the one process-wide log name.
     QString LogFileName() const { return m_logFileName; }
@@ -218,13 +228,16 @@ public:
                                 const QString& proxypwd);
     QString WinTempDir() const;
     void Error();
-    void Cancel() { m_cancelled = true; }
+    // Sets Cancelled; a running transfer stops before its next block.
+    void Cancel();
     bool Connected() const;
     int ConnectionType() const;
     void HangUp();
     bool LoginDialog(const QString& caption, QString& user, QString& password);
-    // The progress window used by update runs; created on first request.
-    TProgressForm* ProgressForm(bool create = false);
+    // Who answers questions and sees progress and error boxes; nobody (null) by default. Not
+    // owned.
+    void SetPersonInterface(PersonInterface* person) { m_person = person; }
+    PersonInterface* Person() const { return m_person; }
 
     // ---- Status reports and log ----
     void AddToLog(const QString& s) const;
@@ -275,41 +288,47 @@ private:
     bool DialUp(bool prompt);
     bool ShowsErrorBoxes() const;
     QString LoggedUrl(const QString& url) const;
-    void SetLastError(int code, const QString& serverText = {});
-    void CloseInternet();
+    void SetLastError(const TransportError& error);
+    void CloseTransport();
+    bool AskCredentials(const QString& domain);
 
-    bool FetchOverHttp(void* hfile, const QString& address, const QString& url, const QString& tgt,
-                       const QString& target, bool uncompress);
-    bool FetchOverFtp(void* hfile, const QString& address, const QString& url, const QString& tgt,
-                      const QString& target, bool uncompress);
+    // Runs one blocking call of a transport on the transfer thread, stoppable by Cancel().
+    void RunTransportCall(const std::function<void(const CallLimits&)>& call);
+    // Reads the opened file of transport into file on the transfer thread, with the per-block
+    // progress notification (named name, of size total) and cancel query on this thread; true
+    // when the cancel query (or Cancel()) stopped it.
+    bool ReadWithProgress(Transport& transport, DownloadFile& file, const QString& name,
+                          std::int64_t total, std::int64_t block, ReadResult& read);
+    bool FetchRemote(void* hfile, const QString& address, const QString& url, const QString& tgt,
+                     const QString& target, bool uncompress);
     bool FetchWithoutHandle(const QString& url);
-    QString FtpAddress(const QString& folder, const QString& name) const;
-    bool FinishDownload(NetworkDownload& download, const QString& target, const QString& address,
-                        bool readFailed, bool checkLength, const QString& tgt, bool uncompress);
+    bool FinishDownload(DownloadFile& file, const ReadResult& read, bool cancelled,
+                        std::int64_t total, const TransportTraits& traits, const QString& target,
+                        const QString& address, const QString& tgt, bool uncompress);
     std::optional<QByteArray> FetchTextFile(const QString& section, int reportId,
                                             bool announceDownload);
     void RunUnpacking(const QString& path, const QString& tgt, bool uncompress, bool anywhere);
 
     QString m_logFileName = QStringLiteral("WUPDATE.LOG");
-    std::unique_ptr<CurlSession> m_internet;
-    // A connection closed while a transfer on it is still running (from an event handled
-    // between blocks) is kept here until that transfer has returned.
-    std::vector<std::unique_ptr<CurlSession>> m_retired;
-    int m_activeTransfers = 0;
-    friend class TransferScope;
+    // The open connection; shared with a running transfer, so that closing the connection from
+    // a handler lets that transfer end first.
+    std::shared_ptr<Transport> m_transport;
+    StopToken* m_activeStop = nullptr; // of the transfer running now
+    std::int64_t m_readLimit = -1;     // bytes a download may have; -1: no limit
+    std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
+    PersonInterface* m_person = nullptr;
     void* m_connection = nullptr;
-    bool m_ftpConnected = false;
-    bool m_ftpDirectorySet = false;
-    QString m_ftpDirectory;
+    bool m_sessionOpen = false;
+    bool m_folderSet = false;
+    QString m_sessionFolder;
     bool m_dialled = false;
     bool m_inProgress = false;
     bool m_cancelled = false;
     int m_lastError = 0;
-    QString m_lastServerText;
-    QPointer<TProgressForm> m_progressForm;
-    QString m_progressFile;
-    QString m_progressLabel;
-    QString m_progressCaption;
+    QString m_lastErrorText;
+    // The file the last URLGetFile placed (or its hook provided); empty when none.
+    QString m_lastPlaced;
+    QString m_controlFileSource;
 
     QString m_controlFileName;
     QDateTime m_newVersionDate;

@@ -1,18 +1,17 @@
 // Opening and closing the connection to the update server, platform errors and the login
-// prompt.
+// prompt. The transport of the connection comes from the factory; what differs between the
+// kinds is read from its traits.
 #include "selfupdate/engine/UpdateEngine.h"
 
-#include "selfupdate/transport/CurlSession.h"
-#include "selfupdate/transport/DefaultRoute.h"
-#include "selfupdate/gui/LoginForm.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/download/TempFiles.h"
-#include "selfupdate/engine/TransferScope.h"
+#include "selfupdate/engine/PersonInterface.h"
+#include "selfupdate/engine/TransportFactory.h"
+#include "selfupdate/transport/CurlConnection.h"
+#include "selfupdate/transport/DefaultRoute.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QLineEdit>
-#include <QMessageBox>
+#include <QFileInfo>
 
 namespace selfupdate {
 
@@ -49,19 +48,21 @@ bool TUpdateEngine::HasConnection() const {
     return m_connection != nullptr;
 }
 
-void TUpdateEngine::CloseInternet() {
-    if (m_internet && m_activeTransfers > 0) {
-        m_cancelled = true; // the running transfer stops before its next block
-        m_retired.push_back(std::move(m_internet));
+// A transfer still running on the connection (a handler closed it between blocks) is stopped;
+// it keeps its own share of the transport until it has returned.
+void TUpdateEngine::CloseTransport() {
+    if (m_transport && m_activeStop) {
+        m_cancelled = true;
+        m_activeStop->requestStop();
     }
-    m_internet.reset();
+    m_transport.reset();
+    m_connection = nullptr;
+    m_sessionOpen = false;
 }
 
 int TUpdateEngine::StartConnection() {
-    CloseInternet();
-    m_connection = nullptr;
-    m_ftpConnected = false;
-    if (UpdateType == fileUpdate)
+    CloseTransport();
+    if (TraitsOf(UpdateType).local)
         return 0;
 
     ReportStatus(StatusId::CheckingConnection, {}, 0, 3);
@@ -78,70 +79,63 @@ int TUpdateEngine::StartConnection() {
     }
 
     ReportStatus(StatusId::FoundOpenConnection, {}, 0, 3);
-    InternetOptions options;
-    options.agent = Agent;
-    options.proxy = Proxy;
-    options.connectTimeoutMs = TimeOut > 0 ? TimeOut : 0;
-    options.receiveTimeoutMs = ReceiveTimeOut > 0 ? ReceiveTimeOut : 0;
-    options.ignoreCertificates = CertCheck == ccDisable;
-    options.keepAlive = HTTPKeepAliveAuthentication;
-    options.reuseConnection = ExistingConnection;
-    auto internet = std::make_unique<CurlSession>(options);
-    if (!internet->isValid()) {
-        SetLastError(2); // the library could not start
+    TransportSettings settings;
+    settings.agent = Agent;
+    settings.proxy = Proxy;
+    settings.connectTimeOutMs = TimeOut > 0 ? TimeOut : 0;
+    settings.receiveTimeOutMs = ReceiveTimeOut > 0 ? ReceiveTimeOut : 0;
+    settings.ignoreCertificates = CertCheck == ccDisable;
+    settings.keepAlive = HTTPKeepAliveAuthentication;
+    settings.reuseConnection = ExistingConnection;
+    settings.ftpPassive = FTPPassive;
+    settings.host = Host;
+    settings.port = Port;
+    std::shared_ptr<Transport> transport = MakeTransport(UpdateType, settings);
+    if (!transport) {
+        SetLastError({2, CurlConnection::codeText(2)}); // the library could not start
         Error();
         ReportStatus(StatusId::CannotOpenConnection, {}, 0, 1);
         return 2;
     }
-    m_internet = std::move(internet);
-    if (UpdateType == httpUpdate)
-        m_connection = m_internet.get();
+    m_transport = std::move(transport);
+    if (!m_transport->traits().session)
+        m_connection = m_transport.get();
     m_inProgress = true;
     return 0;
 }
 
 int TUpdateEngine::FTPConnect() {
-    m_ftpDirectorySet = false;
+    m_folderSet = false;
     ReportStatus(StatusId::ConnectToHost, Host, 0, 3);
-    if (UpdateType != ftpUpdate || !m_internet)
-        return -1; // the SFTP transport is not part of this engine yet
-    if (Authenticate == waAlways ||
-        (Authenticate == waAuto && (UserID.isEmpty() || Password.isEmpty()))) {
-        QString user = UserID;
-        QString password = Password;
-        if (!LoginDialog(QStringLiteral("Connect to ") + URLToDomain(URL), user, password)) {
-            ReportStatus(StatusId::AuthenticationCancelled, {}, 0, 0);
-            return -1;
-        }
-        UserID = user;
-        Password = password;
-    }
-    CurlRequest login;
-    login.url = QStringLiteral("ftp://%1:%2/").arg(Host).arg(Port).toUtf8();
-    login.headOnly = true;
-    login.ftpPassive = FTPPassive;
-    login.user = UserID.toUtf8();
-    login.password = Password.toUtf8();
-    const TransferScope scope(*this);
-    const CurlResult result = m_internet->perform(login);
-    SetLastError(result.code, result.lastServerLine);
-    if (result.code != 0)
+    const std::shared_ptr<Transport> transport = m_transport;
+    if (!transport || !transport->traits().session || m_activeStop)
         return -1;
-    m_ftpConnected = true;
-    m_connection = m_internet.get();
+    if ((Authenticate == waAlways ||
+         (Authenticate == waAuto && (UserID.isEmpty() || Password.isEmpty()))) &&
+        !AskCredentials(URLToDomain(URL)))
+        return -1;
+    TransportError result;
+    RunTransportCall(
+        [&](const CallLimits& limits) { result = transport->connect(UserID, Password, limits); });
+    SetLastError(result);
+    if (result.failed())
+        return -1;
+    m_sessionOpen = true;
+    m_connection = transport.get();
     return 0;
 }
 
 int TUpdateEngine::StopConnection() {
-    if (UpdateType != fileUpdate) {
-        if (UpdateType == ftpUpdate) {
-            m_ftpConnected = false;
+    const TransportTraits traits = TraitsOf(UpdateType);
+    if (!traits.local) {
+        if (traits.session) {
+            m_sessionOpen = false;
             m_connection = nullptr;
-            ReportStatus(StatusId::ClosedFtpConnection, {}, 0, 3);
         }
-        if (m_internet) {
-            CloseInternet();
-            m_connection = nullptr;
+        if (traits.ftpControl)
+            ReportStatus(StatusId::ClosedFtpConnection, {}, 0, 3);
+        if (m_transport) {
+            CloseTransport();
             ReportStatus(StatusId::ClosedConnection, {}, 0, 3);
         }
         if (m_dialled &&
@@ -151,52 +145,42 @@ int TUpdateEngine::StopConnection() {
         }
         m_dialled = false;
         ReportStatus(StatusId::ClosedConnection, {}, 0, 3);
+    } else {
+        CloseTransport();
     }
+    // Only the downloaded copy goes, never the file it was copied from.
     if (!m_controlFileName.isEmpty()) {
-        DeleteFileIfPresent(m_controlFileName);
+        const QString copy = QFileInfo(m_controlFileName).canonicalFilePath();
+        const QString source = QFileInfo(m_controlFileSource).canonicalFilePath();
+        if (copy.isEmpty() || copy != source)
+            DeleteFileIfPresent(m_controlFileName);
         m_controlFileName.clear();
     }
     m_inProgress = false;
     return 0;
 }
 
-void TUpdateEngine::SetLastError(int code, const QString& serverText) {
-    m_lastError = code;
-    m_lastServerText = serverText;
+void TUpdateEngine::SetLastError(const TransportError& error) {
+    m_lastError = error.code;
+    m_lastErrorText = error.text;
 }
 
 bool TUpdateEngine::ShowsErrorBoxes() const {
-    return !OnStatus && UpdateUpdate != wuuSilent &&
-           qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    return !OnStatus && UpdateUpdate != wuuSilent && m_person && m_person->CanShowWindows();
 }
 
-// Failures the server explained in its own words are reported with its last reply line, as the
-// library's text would only name the category.
 void TUpdateEngine::Error() {
     if (m_lastError == 0)
         return;
-    static const int serverExplained[] = {9, 10, 19, 67, 78};
-    QString text = CurlSession::codeText(m_lastError);
-    for (const int code : serverExplained)
-        if (code == m_lastError && !m_lastServerText.isEmpty())
-            text = m_lastServerText;
+    const QString text =
+        m_lastErrorText.isEmpty() ? CurlConnection::codeText(m_lastError) : m_lastErrorText;
     ReportStatus(StatusId::SystemError, text, m_lastError, 1);
     if (ShowsErrorBoxes())
-        QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
+        m_person->ShowError(text);
 }
 
 bool TUpdateEngine::LoginDialog(const QString& caption, QString& user, QString& password) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false; // no windows in this process: as if cancelled
-    TLoginForm form;
-    form.setWindowTitle(caption);
-    form.Edit1->setText(user);
-    form.Edit2->setText(password);
-    if (form.exec() != QDialog::Accepted)
-        return false;
-    user = form.Edit1->text();
-    password = form.Edit2->text();
-    return true;
+    return m_person && m_person->AskLogin(caption, user, password);
 }
 
 } // namespace selfupdate

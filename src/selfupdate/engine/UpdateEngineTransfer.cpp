@@ -1,142 +1,45 @@
-// Fetching one file: over HTTP(S) and FTP through the Internet handle, or as a local copy.
-// Every download lands in a "WUPD" temporary file first and replaces its target only when
-// complete, so an interrupted transfer never leaves a partial target behind.
+// Fetching one file: over a connection's transport (HTTP(S), FTP) or as a local copy. Every
+// download lands in a "WUPD" temporary file beside its target and replaces the target by one
+// rename only when complete, so an interrupted transfer never leaves a partial target behind.
+// The transport's calls run on the transfer thread; notifications, reports and handlers run
+// here, on the engine's thread.
 #include "selfupdate/engine/UpdateEngine.h"
 
-#include "selfupdate/transport/CurlSession.h"
-#include "selfupdate/gui/ProgressForm.h"
 #include "selfupdate/core/StatusMessages.h"
+#include "selfupdate/download/DownloadFile.h"
 #include "selfupdate/download/TempFiles.h"
-#include "selfupdate/engine/TransferScope.h"
+#include "selfupdate/engine/PersonInterface.h"
+#include "selfupdate/engine/ScopedValue.h"
+#include "selfupdate/engine/TransferThread.h"
+#include "selfupdate/engine/TransportFactory.h"
+#include "selfupdate/transport/LocalFileTransport.h"
+#include "selfupdate/transport/Transport.h"
 #include "selfupdate/transport/UrlText.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
-#include <QUrl>
-
-#include <curl/curl.h>
 
 #include <cerrno>
-#include <unistd.h>
 
 namespace selfupdate {
 
 namespace {
 
-constexpr qint64 kNetworkBlock = 4096;
-constexpr qint64 kLocalBlock = 32768;
-
-void PumpEvents() {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
-
 bool TargetNamesAFile(const QString& tgt) {
     return !tgt.isEmpty() && !tgt.endsWith(QLatin1Char('/')) && !tgt.endsWith(QLatin1Char('\\'));
 }
 
+// The path with symbolic links resolved; for a file that does not exist yet, its folder's.
+QString CanonicalPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 } // namespace
-
-// The block loop shared by the network transports: it receives the transport's chunks, cuts
-// them into 4096-byte blocks and gives each block the event pump, the temporary file, the
-// progress notification and the cancel query.
-class NetworkDownload {
-public:
-    NetworkDownload(TUpdateEngine& engine, QString target, QString tempFolder)
-        : engine_(engine), target_(std::move(target)), tempFolder_(std::move(tempFolder)),
-          cancelAnswer_(engine.Cancelled()) {}
-
-    ~NetworkDownload() {
-        if (file_.isOpen())
-            file_.close();
-    }
-
-    bool open() {
-        if (file_.isOpen())
-            return true;
-        int fd = -1;
-        tempPath_ = CreateDownloadTempFile(tempFolder_, &fd);
-        if (tempPath_.isEmpty())
-            return false;
-        if (file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
-                       QFileDevice::AutoCloseHandle))
-            return true;
-        ::close(fd);
-        return false;
-    }
-
-    void setTotal(std::int64_t total) { total_ = total > 0 ? total : 0; }
-    std::int64_t total() const { return total_; }
-    std::int64_t count() const { return count_; }
-    bool gotData() const { return count_ > 0; }
-    bool writeFailed() const { return writeFailed_; }
-    bool cancelAnswer() const { return cancelAnswer_; }
-    const QString& tempPath() const { return tempPath_; }
-
-    // false stops the transfer (cancel or a failed write). The chunk goes to the file in one
-    // write; progress and the cancel query still come for every block of it.
-    bool take(const char* data, std::size_t size) {
-        const auto length = static_cast<qint64>(size);
-        if (!open() || file_.write(data, length) != length) {
-            writeFailed_ = true;
-            return false;
-        }
-        qint64 offset = 0;
-        while (offset < length) {
-            const qint64 block = std::min(kNetworkBlock, length - offset);
-            pump();
-            offset += block;
-            count_ += block;
-            engine_.DoFileProgress(target_, static_cast<long>(count_), static_cast<long>(total_));
-            bool cancel = engine_.Cancelled();
-            engine_.DoProgressCancel(cancel);
-            cancelAnswer_ = cancel;
-            if (cancel)
-                return false;
-        }
-        return true;
-    }
-
-    // While the transport waits for data the window stays responsive and Cancel() is heard.
-    bool idle() {
-        pump();
-        if (engine_.Cancelled()) {
-            cancelAnswer_ = true;
-            return false;
-        }
-        return true;
-    }
-
-    void close() {
-        if (file_.isOpen())
-            file_.close();
-    }
-
-private:
-    // Pending events are handled between blocks; on a fast link blocks follow each other within
-    // microseconds, so the queue is looked at once every few milliseconds, which keeps windows
-    // just as responsive at a fraction of the cost.
-    void pump() {
-        if (pumpClock_.isValid() && pumpClock_.nsecsElapsed() < kPumpIntervalNs)
-            return;
-        PumpEvents();
-        pumpClock_.start();
-    }
-
-    static constexpr qint64 kPumpIntervalNs = 2'000'000;
-    QElapsedTimer pumpClock_;
-    TUpdateEngine& engine_;
-    QString target_;
-    QString tempFolder_;
-    QString tempPath_;
-    QFile file_;
-    std::int64_t total_ = 0;
-    std::int64_t count_ = 0;
-    bool writeFailed_ = false;
-    bool cancelAnswer_ = false;
-};
 
 QString TUpdateEngine::URLtoFile(const QString& url) {
     QString name = FileNameOfUrl(url);
@@ -158,11 +61,15 @@ QString TUpdateEngine::LoggedUrl(const QString& url) const {
     return HideURLInLogFile ? FileNameOfUrl(url) : url;
 }
 
+void TUpdateEngine::Cancel() {
+    m_cancelled = true;
+    if (m_activeStop)
+        m_activeStop->requestStop();
+}
+
 void TUpdateEngine::DoFileProgress(const QString& FileName, long Pos, long Size) {
-    if (m_progressForm)
-        m_progressForm->ShowProgress(
-            StatusMessage(StatusId::Downloading, QFileInfo(FileName).fileName()),
-            StatusTemplate(StatusId::DownloadingCaption), Pos, Size);
+    if (m_person)
+        m_person->ShowFileProgress(FileName, Pos, Size);
     if (OnFileProgress)
         OnFileProgress(this, FileName, Pos, Size);
 }
@@ -174,9 +81,49 @@ void TUpdateEngine::DoProgressCancel(bool& cancel) {
         ReportStatus(StatusId::UpdateCancelled, {}, 0, 0);
 }
 
+void TUpdateEngine::RunTransportCall(const std::function<void(const CallLimits&)>& call) {
+    StopToken stop;
+    const ScopedValue<StopToken*> active(m_activeStop, &stop); // what Cancel() reaches
+    const CallLimits limits{&stop, m_deadline};
+    TransferThread thread(stop);
+    thread.run([&] { call(limits); });
+}
+
+bool TUpdateEngine::ReadWithProgress(Transport& transport, DownloadFile& file, const QString& name,
+                                     std::int64_t total, std::int64_t block, ReadResult& read) {
+    StopToken stop;
+    const ScopedValue<StopToken*> active(m_activeStop, &stop); // what Cancel() reaches
+    const CallLimits limits{&stop, m_deadline};
+    TransferThread thread(stop);
+    file.onWritten([&thread](std::int64_t count) { thread.advance(count); });
+    const long shownTotal = static_cast<long>(total > 0 ? total : 0);
+    thread.run([&] { read = transport.read(file, m_readLimit, limits); }, block,
+               [&](std::int64_t position) {
+                   DoFileProgress(name, static_cast<long>(position), shownTotal);
+                   bool cancel = m_cancelled;
+                   DoProgressCancel(cancel);
+                   return cancel;
+               });
+    file.onWritten({});
+    // A stop asked from outside the notifications (Cancel(), a closed connection) is a cancel.
+    return thread.stoppedByHandler() || (stop.stopRequested() && m_cancelled);
+}
+
+bool TUpdateEngine::AskCredentials(const QString& domain) {
+    QString user = UserID;
+    QString password = Password;
+    if (!LoginDialog(QStringLiteral("Connect to ") + domain, user, password)) {
+        ReportStatus(StatusId::AuthenticationCancelled, {}, 0, 0);
+        return false;
+    }
+    UserID = user;
+    Password = password;
+    return true;
+}
+
 bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& tgt,
                                bool uncompress) {
-    const TransferScope scope(*this);
+    m_lastPlaced.clear();
     const QString target = tgt + URLtoFile(url);
     ReportStatus(StatusId::Download, LoggedUrl(url), 0, 3);
 
@@ -185,30 +132,38 @@ bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& t
         bool success = false;
         OnBeforeUrlToFile(hfile, url, tgt, uncompress, handled, success);
         if (handled && QFileInfo::exists(target)) {
+            m_lastPlaced = target;
             CustomProcess(target);
             RunUnpacking(target, tgt, uncompress, true);
             return success;
         }
     }
 
-    if (UpdateType == fileUpdate) {
+    // A handler running during a transfer (between its blocks) cannot start another one on the
+    // same engine: the connection is busy.
+    if (m_activeStop) {
+        SetLastError({transport_code::kAbortedByCallback,
+                      QStringLiteral("Another transfer of this engine is running")});
+        return FetchWithoutHandle(url);
+    }
+
+    if (TraitsOf(UpdateType).local) {
         const QString localTarget = TargetNamesAFile(tgt) ? tgt : tgt + URLtoFile(url);
         if (!CopyLocalFile(url, localTarget))
             return false;
+        m_lastPlaced = localTarget;
         CustomProcess(localTarget);
         RunUnpacking(localTarget, tgt, uncompress, true);
         return true;
     }
 
-    const QString address = MakeProxyUrl(url, ProxyUserID, ProxyPassword);
-    bool result = false;
-    if (UpdateType == ftpUpdate)
-        result = FetchOverFtp(hfile, address, url, tgt, target, uncompress);
-    else if (UpdateType == httpUpdate)
-        result = FetchOverHttp(hfile, address, url, tgt, target, uncompress);
-    else
-        result = FetchWithoutHandle(url); // the SFTP transport is not part of this engine yet
-    return result;
+    if (!AddressSchemeAccepted(url)) {
+        SetLastError(
+            {transport_code::kUnsupportedProtocol, QStringLiteral("Unsupported protocol")});
+        return FetchWithoutHandle(url);
+    }
+    return FetchRemote(hfile, MakeProxyUrl(url, ProxyUserID, ProxyPassword), url, tgt, target,
+                       uncompress);
 }
 
 bool TUpdateEngine::FetchWithoutHandle(const QString& url) {
@@ -217,178 +172,132 @@ bool TUpdateEngine::FetchWithoutHandle(const QString& url) {
     return false;
 }
 
-bool TUpdateEngine::FetchOverHttp(void* hfile, const QString& address, const QString& url,
-                                  const QString& tgt, const QString& target, bool uncompress) {
-    if (Authenticate == waAlways && (UserID.isEmpty() || Password.isEmpty())) {
-        QString user = UserID;
-        QString password = Password;
-        if (!LoginDialog(QStringLiteral("Connect to ") + URLToDomain(address), user, password)) {
-            ReportStatus(StatusId::AuthenticationCancelled, {}, 0, 0);
-            return false;
-        }
-        UserID = user;
-        Password = password;
-    }
+bool TUpdateEngine::FetchRemote(void* hfile, const QString& address, const QString& url,
+                                const QString& tgt, const QString& target, bool uncompress) {
+    const std::shared_ptr<Transport> transport = m_transport; // outlives a close by a handler
+    if (!hfile || !transport || (transport->traits().session && !m_sessionOpen))
+        return FetchWithoutHandle(url);
+    const TransportTraits traits = transport->traits();
 
-    NetworkDownload download(*this, target, WinTempDir());
-    CurlResult response;
-    for (;;) {
-        if (!hfile || !m_internet)
-            return FetchWithoutHandle(url);
-        CurlSession* const session = m_internet.get(); // kept alive by the transfer scope
-        CurlRequest request;
-        request.url = address.toUtf8();
-        request.headers = {"Pragma: no-cache", "Cache-Control: no-cache"};
-        if (!UserID.isEmpty() || !Password.isEmpty())
-            request.headers.append("Authorization: Basic " + BasicCredentials(UserID, Password));
-        request.onStart = [&download](std::int64_t length) { download.setTotal(length); };
-        request.onBody = [&download](const char* data, std::size_t size) {
-            return download.take(data, size);
-        };
-        request.onIdle = [&download] { return download.idle(); };
-        response = session->perform(request);
-        SetLastError(response.code == CURLE_OK ? 0 : response.code);
-        if (response.httpStatus == 0) {
-            download.close();
-            if (!download.tempPath().isEmpty())
-                DeleteFileIfPresent(download.tempPath());
-            return FetchWithoutHandle(url);
-        }
-        if (response.httpStatus == 401 && Authenticate == waAuto) {
-            QString user = UserID;
-            QString password = Password;
-            if (!LoginDialog(QStringLiteral("Connect to ") + URLToDomain(address), user,
-                             password)) {
-                ReportStatus(StatusId::AuthenticationCancelled, {}, 0, 0);
+    if (traits.httpAnswers && Authenticate == waAlways &&
+        (UserID.isEmpty() || Password.isEmpty()) && !AskCredentials(URLToDomain(address)))
+        return false;
+
+    std::int64_t total = -1;
+    if (traits.session) {
+        if (!FTPDirectory.isEmpty() && !m_folderSet) {
+            const QString folder = ExpandPrefixes(FTPDirectory);
+            ReportStatus(StatusId::ChangeFtpDirectory, folder, 0, 3);
+            TransportError changed;
+            RunTransportCall(
+                [&](const CallLimits& limits) { changed = transport->setFolder(folder, limits); });
+            SetLastError(changed);
+            if (changed.failed()) {
+                ReportStatus(StatusId::CannotChangeFtpDirectory, folder, 8, 3);
                 return false;
             }
-            UserID = user;
-            Password = password;
+            m_folderSet = true;
+        }
+        TransportError sized;
+        RunTransportCall([&](const CallLimits& limits) {
+            sized = transport->remoteSize(address, total, limits);
+        });
+        SetLastError(sized);
+        if (sized.failed())
+            ReportStatus(StatusId::ControlFileNotFound, {}, sized.code, 11);
+    }
+
+    OpenResult opened;
+    for (;;) {
+        OpenRequest request;
+        request.address = address;
+        if (traits.httpAnswers) {
+            request.headers = {"Pragma: no-cache", "Cache-Control: no-cache"};
+            if (!UserID.isEmpty() || !Password.isEmpty())
+                request.headers.append("Authorization: Basic " +
+                                       BasicCredentials(UserID, Password));
+        }
+        RunTransportCall(
+            [&](const CallLimits& limits) { opened = transport->open(request, limits); });
+        if (opened.error.failed()) {
+            SetLastError(opened.error);
+            if (traits.session)
+                ReportStatus(StatusId::CannotDownloadFile, url, opened.error.code, 13);
+            return FetchWithoutHandle(url);
+        }
+        if (!traits.httpAnswers || opened.status < 300)
+            break;
+        transport->close();
+        if (opened.status == 401 && Authenticate == waAuto) {
+            if (!AskCredentials(URLToDomain(address)))
+                return false;
             continue;
         }
-        if (response.httpStatus < 300)
-            break;
-        ReportStatus(StatusId::HttpStatus, QString::number(response.httpStatus),
-                     static_cast<int>(response.httpStatus), 6);
+        ReportStatus(StatusId::HttpStatus, QString::number(opened.status),
+                     static_cast<int>(opened.status), 6);
         return false;
     }
-    if (!response.bodyStarted)
-        download.setTotal(response.contentLength);
-    // A body shorter than announced is not a read failure: the length check reports it.
-    const bool readFailed = (response.code != CURLE_OK && response.code != CURLE_PARTIAL_FILE &&
-                             !download.cancelAnswer()) ||
-                            download.writeFailed() || !download.open();
-    return FinishDownload(download, target, address, readFailed, /*checkLength=*/true, tgt,
-                          uncompress);
-}
+    if (!traits.session)
+        total = opened.size;
 
-// The FTP folder is changed once per connection; the remote file is looked up for its size
-// and then read in binary mode.
-bool TUpdateEngine::FetchOverFtp(void* hfile, const QString& address, const QString& url,
-                                 const QString& tgt, const QString& target, bool uncompress) {
-    if (!hfile || !m_internet || !m_ftpConnected)
-        return FetchWithoutHandle(url);
-    CurlSession* const session = m_internet.get(); // kept alive by the transfer scope
-    if (!FTPDirectory.isEmpty() && !m_ftpDirectorySet) {
-        const QString folder = ExpandPrefixes(FTPDirectory);
-        ReportStatus(StatusId::ChangeFtpDirectory, folder, 0, 3);
-        CurlRequest change;
-        change.url = FtpAddress(folder, QString()).toUtf8();
-        change.headOnly = true;
-        change.ftpPassive = FTPPassive;
-        change.user = UserID.toUtf8();
-        change.password = Password.toUtf8();
-        const CurlResult changed = session->perform(change);
-        SetLastError(changed.code, changed.lastServerLine);
-        if (changed.code != CURLE_OK) {
-            ReportStatus(StatusId::CannotChangeFtpDirectory, folder, 8, 3);
-            return false;
-        }
-        m_ftpDirectory = folder;
-        m_ftpDirectorySet = true;
+    DownloadFile file(QFileInfo(target).absolutePath());
+    ReadResult read;
+    bool cancelled = false;
+    if (!file.create()) {
+        read.error = {transport_code::kWriteError,
+                      QStringLiteral("Cannot create a temporary file in ") +
+                          QFileInfo(target).absolutePath()};
+    } else {
+        cancelled = ReadWithProgress(*transport, file, target, total, traits.block, read);
     }
-
-    const QString fileAddress = FtpAddress(m_ftpDirectory, FileNameOfUrl(address));
-    CurlRequest lookup;
-    lookup.url = fileAddress.toUtf8();
-    lookup.headOnly = true;
-    lookup.ftpPassive = FTPPassive;
-    lookup.user = UserID.toUtf8();
-    lookup.password = Password.toUtf8();
-    const CurlResult found = session->perform(lookup);
-    SetLastError(found.code, found.lastServerLine);
-    NetworkDownload download(*this, target, WinTempDir());
-    if (found.code != CURLE_OK)
-        ReportStatus(StatusId::ControlFileNotFound, {}, found.code, 11);
-    else
-        download.setTotal(found.contentLength);
-
-    CurlRequest read = lookup;
-    read.headOnly = false;
-    read.onBody = [&download](const char* data, std::size_t size) {
-        return download.take(data, size);
-    };
-    read.onIdle = [&download] { return download.idle(); };
-    const CurlResult response = session->perform(read);
-    SetLastError(response.code == CURLE_OK ? 0 : response.code, response.lastServerLine);
-    const bool opened = response.bodyStarted || response.code == CURLE_OK;
-    if (!opened) {
-        ReportStatus(StatusId::CannotDownloadFile, url, response.code, 13);
-        download.close();
-        if (!download.tempPath().isEmpty())
-            DeleteFileIfPresent(download.tempPath());
-        return FetchWithoutHandle(url);
-    }
-    const bool readFailed = (response.code != CURLE_OK && !download.cancelAnswer()) ||
-                            download.writeFailed() || !download.open();
-    return FinishDownload(download, target, address, readFailed, /*checkLength=*/false, tgt,
-                          uncompress);
+    transport->close();
+    return FinishDownload(file, read, cancelled, total, traits, target, address, tgt, uncompress);
 }
 
-QString TUpdateEngine::FtpAddress(const QString& folder, const QString& name) const {
-    QString path = folder;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QByteArray encoded = QUrl::toPercentEncoding(path, "/");
-    if (encoded.startsWith('/'))
-        encoded = "%2F" + encoded.mid(1); // a folder from the server's root
-    if (!encoded.isEmpty() && !encoded.endsWith('/'))
-        encoded += '/';
-    return QStringLiteral("ftp://%1:%2/").arg(Host).arg(Port) + QString::fromLatin1(encoded) +
-           QString::fromLatin1(QUrl::toPercentEncoding(name));
-}
-
-bool TUpdateEngine::FinishDownload(NetworkDownload& download, const QString& target,
-                                   const QString& address, bool readFailed, bool checkLength,
+bool TUpdateEngine::FinishDownload(DownloadFile& file, const ReadResult& read, bool cancelled,
+                                   std::int64_t total, const TransportTraits& traits,
+                                   const QString& target, const QString& address,
                                    const QString& tgt, bool uncompress) {
-    download.close();
-    m_cancelled = download.cancelAnswer();
-    bool error = readFailed;
-    if (checkLength && !readFailed && download.total() > 0 &&
-        download.count() != download.total()) {
+    file.closeFile();
+    m_cancelled = cancelled;
+    const bool shortBody = read.error.code == transport_code::kPartialFile;
+    bool error = file.writeFailed();
+    if (!cancelled && read.error.failed()) {
+        error = true;
+        // A body shorter than its announced length has a report of its own.
+        if (!(traits.httpAnswers && shortBody && total > 0)) {
+            SetLastError(read.error);
+            Error();
+        }
+    }
+    if (traits.httpAnswers && total > 0 && file.count() != total &&
+        (cancelled || !read.error.failed() || shortBody)) {
         error = true;
         ReportStatus(StatusId::DownloadSizeMismatch, address, 10, 20);
     }
-    if (m_cancelled || error) {
-        if (!download.tempPath().isEmpty() && !DeleteFileIfPresent(download.tempPath()))
-            AddToLog(UnableToDeleteLine(download.tempPath()));
+    if (cancelled || error) {
+        const QString temp = file.tempPath();
+        if (!file.discard())
+            AddToLog(UnableToDeleteLine(temp));
         return false;
     }
-    bool result = download.gotData();
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        if (!DeleteFileIfPresent(target) && !DeleteAfterClearingAttributes(target)) {
-            result = false;
-            ReportStatus(StatusId::CannotDeleteFile, target, 6, 19);
-            AddToLog(UnableToDeleteLine(target));
-        }
-    }
-    if (!MoveIntoPlace(download.tempPath(), target)) {
+
+    bool result = file.count() > 0;
+    if (!IsReplaceableTarget(target)) {
         result = false;
-        ReportStatus(StatusId::CannotRenameFile,
-                     download.tempPath() + QStringLiteral(" to ") + target, 7, 19);
-        AddToLog(UnableToRenameLine(download.tempPath(), target));
+        ReportStatus(StatusId::CannotDeleteFile, target, 6, 19);
+        AddToLog(UnableToDeleteLine(target));
+    }
+    const QString temp = file.tempPath();
+    if (file.placeAt(target)) {
+        m_lastPlaced = target;
+    } else {
+        result = false;
+        ReportStatus(StatusId::CannotRenameFile, temp + QStringLiteral(" to ") + target, 7, 19);
+        AddToLog(UnableToRenameLine(temp, target));
         // The download could not be placed; keep no stray temporary file behind.
-        if (!DeleteFileIfPresent(download.tempPath()))
-            AddToLog(UnableToDeleteLine(download.tempPath()));
+        if (!file.discard())
+            AddToLog(UnableToDeleteLine(temp));
     }
     CustomProcess(target);
     RunUnpacking(target, tgt, uncompress, false);
@@ -396,69 +305,56 @@ bool TUpdateEngine::FinishDownload(NetworkDownload& download, const QString& tar
 }
 
 bool TUpdateEngine::CopyLocalFile(const QString& source, const QString& target) {
-    if (source == target) {
+    // Compared with links resolved: a target reached through a symbolic link is still the
+    // source, and copying onto it would destroy it.
+    if (source == target || CanonicalPath(source) == CanonicalPath(target)) {
         ReportStatus(StatusId::EqualSourceAndTarget, source, 3, 10);
         return false;
     }
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly) || QFileInfo(source).isDir()) {
+    LocalFileTransport local;
+    OpenResult opened;
+    RunTransportCall([&](const CallLimits& limits) { opened = local.open({source, {}}, limits); });
+    if (opened.error.failed()) {
         ReportStatus(StatusId::ZeroLengthSource, source, 2, 10);
         return false;
     }
-    const qint64 size = input.size();
 
-    int fd = -1;
-    const QString tempPath = CreateDownloadTempFile(WinTempDir(), &fd);
-    QFile output;
-    bool error =
-        tempPath.isEmpty() || !output.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-    bool cancel = m_cancelled;
-    qint64 copied = 0;
-    QByteArray block(kLocalBlock, Qt::Uninitialized);
-    while (!error) {
-        const qint64 got = input.read(block.data(), kLocalBlock);
-        if (got < 0) {
-            error = true;
-            break;
-        }
-        if (got == 0)
-            break;
-        if (output.write(block.constData(), got) != got) {
-            error = true;
-            break;
-        }
-        copied += got;
-        DoFileProgress(source, static_cast<long>(copied), static_cast<long>(size));
-        cancel = m_cancelled;
-        DoProgressCancel(cancel);
-        PumpEvents();
-        if (cancel)
-            break;
-    }
-    input.close();
-    output.close();
+    DownloadFile file(QFileInfo(target).absolutePath());
+    ReadResult read;
+    bool cancel = false;
+    if (!file.create())
+        read.error = {transport_code::kWriteError,
+                      QStringLiteral("Cannot create a temporary file in ") +
+                          QFileInfo(target).absolutePath()};
+    else
+        cancel = ReadWithProgress(local, file, source, opened.size, local.traits().block, read);
+    local.close();
+    file.closeFile();
     m_cancelled = cancel;
 
-    if (cancel || error) {
-        if (!tempPath.isEmpty() && !DeleteFileIfPresent(tempPath))
+    if (cancel || read.error.failed() || file.writeFailed()) {
+        if (!cancel && read.error.failed()) {
+            SetLastError(read.error);
+            Error();
+        }
+        const QString temp = file.tempPath();
+        if (!file.discard())
             ReportStatus(StatusId::CannotDeleteFile,
-                         QStringLiteral("Delete error %1 for %2").arg(errno).arg(tempPath), 6, 19);
+                         QStringLiteral("Delete error %1 for %2").arg(errno).arg(temp), 6, 19);
         return false;
     }
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        if (!DeleteFileIfPresent(target) && !DeleteAfterClearingAttributes(target)) {
-            ReportStatus(StatusId::CannotDeleteFile,
-                         QStringLiteral("Delete error %1 for %2").arg(errno).arg(target), 6, 19);
-            AddToLog(UnableToDeleteLine(target));
-            DeleteFileIfPresent(tempPath);
-            return false;
-        }
+    if (!IsReplaceableTarget(target)) {
+        ReportStatus(StatusId::CannotDeleteFile,
+                     QStringLiteral("Delete error %1 for %2").arg(EISDIR).arg(target), 6, 19);
+        AddToLog(UnableToDeleteLine(target));
+        return false;
     }
-    if (!MoveIntoPlace(tempPath, target)) {
+    const QString temp = file.tempPath();
+    if (!file.placeAt(target)) {
         ReportStatus(StatusId::CannotRenameFile,
-                     QStringLiteral("Rename file error %1 for %2").arg(errno).arg(tempPath), 7, 19);
+                     QStringLiteral("Rename file error %1 for %2").arg(errno).arg(temp), 7, 19);
         // A copy that did not arrive is a failure, and its temporary file must not linger.
-        DeleteFileIfPresent(tempPath);
+        file.discard();
         return false;
     }
     return true;

@@ -2,14 +2,16 @@
 // calls one by one, plus the what's-new and licence texts named by the control file.
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/check/UpdateState.h"
 #include "selfupdate/core/Checksums.h"
 #include "selfupdate/core/Codepage.h"
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/StatusMessages.h"
-#include "selfupdate/download/TempFiles.h"
 #include "selfupdate/core/UpdateDateTime.h"
-#include "selfupdate/check/UpdateState.h"
 #include "selfupdate/core/VersionText.h"
+#include "selfupdate/download/TempFiles.h"
+#include "selfupdate/engine/ScopedValue.h"
+#include "selfupdate/engine/TransportFactory.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,15 +21,28 @@
 
 namespace selfupdate {
 
+namespace {
+
+// A control file is a few kilobytes; anything this large is refused while it downloads.
+constexpr std::int64_t kControlFileLimit = 16 * 1024 * 1024;
+
+} // namespace
+
 EngineError::EngineError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 bool TUpdateEngine::NewVersionAvailable(bool InitPath) {
     if (InitPath)
         QDir::setCurrent(QCoreApplication::applicationDirPath());
     m_cancelled = false;
+    // The whole check is bounded, so a server that trickles or stalls cannot hold the caller.
+    const ScopedValue<std::chrono::steady_clock::time_point> deadline(
+        m_deadline, CheckTimeOut > 0
+                        ? std::chrono::steady_clock::now() + std::chrono::milliseconds(CheckTimeOut)
+                        : std::chrono::steady_clock::time_point::max());
     if (StartConnection() != 0)
         return false;
-    if (UpdateType == ftpUpdate || UpdateType == sftpUpdate) {
+    const TransportTraits traits = TraitsOf(UpdateType);
+    if (traits.session) {
         if (Host.isEmpty())
             throw EngineError(QStringLiteral("No host specified"));
         if (FTPConnect() == -1)
@@ -35,7 +50,7 @@ bool TUpdateEngine::NewVersionAvailable(bool InitPath) {
     }
 
     bool answer = false;
-    if (HasConnection() || UpdateType == fileUpdate) {
+    if (HasConnection() || traits.local) {
         if (GetControlFile() == 0) {
             const int kind = DoVersionCheck();
             if (kind == ukUnconditional)
@@ -65,15 +80,22 @@ QString TUpdateEngine::GetControlFileURL() {
 int TUpdateEngine::GetControlFile() {
     m_cancelled = false;
     const QString address = GetControlFileURL();
-    if (address.isEmpty() || !URLGetFile(m_connection, address, WinTempDir(), false)) {
-        // An empty answer still leaves an (empty) file behind; it is no control file.
-        if (!address.isEmpty() && UpdateType != fileUpdate)
-            DeleteFileIfPresent(WinTempDir() + URLtoFile(address));
+    bool fetched = false;
+    if (!address.isEmpty()) {
+        const ScopedValue<std::int64_t> limit(m_readLimit, kControlFileLimit);
+        fetched = URLGetFile(m_connection, address, WinTempDir(), false);
+    }
+    if (!fetched) {
+        // An empty answer still leaves an (empty) file behind; it is no control file. Only a
+        // file this call placed is removed, never one that was there before.
+        if (!address.isEmpty() && !m_lastPlaced.isEmpty())
+            DeleteFileIfPresent(m_lastPlaced);
         ReportStatus(StatusId::ControlFileNotFound, {}, 0, 2);
         return 4;
     }
     ReportStatus(StatusId::ControlFileFound, {}, 0, 3);
     m_controlFileName = WinTempDir() + URLtoFile(address);
+    m_controlFileSource = address;
 
     int result = 0;
     const ControlFile control = OpenControlFile();
@@ -314,10 +336,11 @@ std::optional<QStringList> TUpdateEngine::GetEULA() {
 std::optional<QStringList> TUpdateEngine::NewWhatsNew(bool showdialog) {
     if (StartConnection() != 0)
         return std::nullopt;
-    if (UpdateType == ftpUpdate && FTPConnect() == -1)
+    const TransportTraits traits = TraitsOf(UpdateType);
+    if (traits.session && FTPConnect() == -1)
         Error();
     std::optional<QStringList> result;
-    if ((HasConnection() || UpdateType == fileUpdate) && GetControlFile() == 0 &&
+    if ((HasConnection() || traits.local) && GetControlFile() == 0 &&
         DoVersionCheck() != ukNoNewVersion) {
         std::optional<QByteArray> stream = GetWhatsNewStream();
         if (stream && !stream->isEmpty() && !stream->toUpper().startsWith("{\\RTF")) {

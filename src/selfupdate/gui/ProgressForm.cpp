@@ -2,6 +2,7 @@
 
 #include "selfupdate/core/StatusMessages.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -25,27 +26,28 @@ TProgressForm::TProgressForm(QWidget* parent, double scale)
     ProgressBar->setGeometry(10, 40, width() - 20, ProgressBar->sizeHint().height());
 }
 
-void TProgressForm::ShowProgress(const QString& label, const QString& caption, long position,
-                                 long size) {
-    // Called for every block: only what changed is touched, so a fast download is not slowed
-    // down by relayouts of identical texts.
+void TProgressForm::ShowProgress(const QString& fileName, long position, long size) {
+    // Called for every block, thousands of times a second on a fast link; nobody sees more than
+    // about 30 pictures a second, so in between only the first, a new file or range, and the
+    // last position are drawn.
     const long divisor = size > INT_MAX ? 1024 : 1; // the bar counts in int
     const int maximum = static_cast<int>(std::max(0L, size) / divisor);
     const bool newRange = ProgressBar->maximum() != maximum || ProgressBar->minimum() != 0;
+    const bool last = position >= size;
+    const bool newFile = fileName != shownFile_;
+    if (!newRange && !last && !newFile && repaintClock_.isValid() &&
+        repaintClock_.nsecsElapsed() < kRepaintIntervalNs)
+        return;
+    repaintClock_.start();
     if (newRange)
         ProgressBar->setRange(0, maximum);
-    // The bar repaints at once when its value changes; nobody sees more than a hundred
-    // positions a second, so in between only the first and the last are drawn.
-    const bool last = position >= size;
-    if (newRange || last || !barClock_.isValid() || barClock_.nsecsElapsed() >= kBarIntervalNs) {
-        ProgressBar->setValue(
-            static_cast<int>(std::clamp(position, 0L, std::max(0L, size)) / divisor));
-        barClock_.start();
-    }
-    if (Label->text() != label) {
-        Label->setText(label);
+    ProgressBar->setValue(static_cast<int>(std::clamp(position, 0L, std::max(0L, size)) / divisor));
+    if (newFile) {
+        shownFile_ = fileName;
+        Label->setText(StatusMessage(StatusId::Downloading, QFileInfo(fileName).fileName()));
         Label->adjustSize();
     }
+    const QString caption = StatusTemplate(StatusId::DownloadingCaption);
     if (windowTitle() != caption)
         setWindowTitle(caption);
 }

@@ -16,15 +16,17 @@ public:
     // scale is the main window's display scale factor (1.0 at 96 dots per inch).
     explicit TProgressForm(QWidget* parent = nullptr, double scale = 1.0);
 
-    // Bar from 0 to size at position; the label and caption texts.
-    void ShowProgress(const QString& label, const QString& caption, long position, long size);
+    // Bar from 0 to size at position, the label "Downloading : <name>" and the caption
+    // "Downloading..."; redrawn at most about 30 times a second.
+    void ShowProgress(const QString& fileName, long position, long size);
 
     QLabel* Label;
     QProgressBar* ProgressBar;
 
 protected:
-    static constexpr qint64 kBarIntervalNs = 10'000'000;
-    QElapsedTimer barClock_;
+    static constexpr qint64 kRepaintIntervalNs = 33'000'000;
+    QElapsedTimer repaintClock_;
+    QString shownFile_;
 
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

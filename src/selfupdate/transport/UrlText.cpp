@@ -1,5 +1,7 @@
 #include "selfupdate/transport/UrlText.h"
 
+#include <QUrl>
+
 namespace selfupdate {
 
 QString FileNameOfUrl(const QString& url) {
@@ -29,7 +31,20 @@ QString ProxyUrl(const QString& url, const QString& user, const QString& passwor
     static const QString scheme = QStringLiteral("http://");
     if (user.isEmpty() || !url.startsWith(scheme, Qt::CaseInsensitive))
         return url;
-    return scheme + user + QLatin1Char(':') + password + QLatin1Char('@') + url.mid(scheme.size());
+    // Percent-encoded, so that a password holding "@", ":", "/" or "?" cannot move the request
+    // to another host or file.
+    return scheme + QString::fromLatin1(QUrl::toPercentEncoding(user)) + QLatin1Char(':') +
+           QString::fromLatin1(QUrl::toPercentEncoding(password)) + QLatin1Char('@') +
+           url.mid(scheme.size());
+}
+
+bool AddressSchemeAccepted(const QString& address) {
+    const qsizetype separator = address.indexOf(QStringLiteral("://"));
+    if (separator < 0)
+        return true; // a local path
+    const QString scheme = address.left(separator).toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+           scheme == QLatin1String("ftp") || scheme == QLatin1String("sftp");
 }
 
 QByteArray BasicCredentials(const QString& user, const QString& password) {

@@ -3,8 +3,11 @@
 #include "EngineHarness.h"
 #include "TestServers.h"
 
+#include "selfupdate/engine/ProgramUpdateConfig.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -182,6 +185,38 @@ TEST_F(UpdateTool, LocalControlFileByRelativePath) {
     EXPECT_EQ(run.out.first(),
               "[915] Download : " + work.path() + "/site/TestWU.INF (Status:3) (Error:0)");
     EXPECT_EQ(run.out.last(), QString::fromUtf8("nova versão: sim"));
+}
+
+// A server that keeps a transfer alive with a byte now and then never trips the receive
+// time-out; the check as a whole still ends by the program's deadline, with its report line,
+// its verdict and its exit status, and leaves no file behind.
+TEST_F(UpdateTool, CheckEndsByTheProgramsDeadlineWhateverTheServerDoes) {
+    QList<ScriptedServer::Part> parts{{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n"}};
+    for (int i = 0; i < 100; ++i)
+        parts.append({"x", 400});
+    ScriptedServer trickle(parts, ScriptedServer::End::Close);
+    const QString url = trickle.url("/wuTestWU/TestWU.INF");
+    QTemporaryDir tmp;
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    QElapsedTimer clock;
+    clock.start();
+    const ToolRun run = RunTool({"check", url}, work.path());
+    const qint64 elapsed = clock.elapsed();
+    qunsetenv("TMPDIR");
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(run.out, (QStringList{
+                           "[918] Checking for Internet connection (Status:3) (Error:0)",
+                           "[921] Found open Internet connection (Status:3) (Error:0)",
+                           "[915] Download : " + url + " (Status:3) (Error:0)",
+                           "[976] System error : Timeout was reached (Status:1) (Error:28)",
+                           "[925] Update control file not found (Status:2) (Error:0)",
+                           "[949] Closed Internet connection (Status:3) (Error:0)",
+                           "[949] Closed Internet connection (Status:3) (Error:0)",
+                           QString::fromUtf8("nova versão: não"),
+                       }));
+    EXPECT_GE(elapsed, selfupdate::kProgramCheckTimeOutMs - 500);
+    EXPECT_LE(elapsed, selfupdate::kProgramCheckTimeOutMs + 3000);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList());
 }
 
 } // namespace

@@ -36,7 +36,10 @@ QStringList EngineHarness::logLines() const {
 }
 
 QStringList EngineHarness::leftoverTempFiles() const {
-    return QDir(tempDir()).entryList({QStringLiteral("WUPD*")}, QDir::Files | QDir::Hidden);
+    QStringList names;
+    for (const QString& folder : {tempDir(), targetDir()})
+        names += QDir(folder).entryList({QStringLiteral("WUPD*")}, QDir::Files | QDir::Hidden);
+    return names;
 }
 
 QByteArray ReadAll(const QString& path) {

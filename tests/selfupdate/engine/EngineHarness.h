@@ -40,7 +40,7 @@ public:
     // The log's lines without their "dd/mm/yyyy hh:nn:ss : " prefix (which is checked);
     // direct lines written without a prefix come back whole.
     QStringList logLines() const;
-    // Files left in the temporary folder whose name starts with "WUPD".
+    // Files left in the temporary or target folder whose name starts with "WUPD".
     QStringList leftoverTempFiles() const;
     // The texts OnStatus received, in order.
     QStringList statusTexts;

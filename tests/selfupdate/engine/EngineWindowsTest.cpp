@@ -1,9 +1,10 @@
-// The engine's windows driven as a user would: the login prompt on an HTTP 401 answer, the
-// progress window during a download, and the error box of Error().
+// The engine's windows (selfupdate_gui) driven as a user would: the login prompt on an HTTP 401
+// answer, the progress window during a download, and the error box of Error().
 #include "EngineHarness.h"
+#include "TestServers.h"
 #include "selfupdate/gui/LoginForm.h"
 #include "selfupdate/gui/ProgressForm.h"
-#include "TestServers.h"
+#include "selfupdate/gui/WindowPerson.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -69,6 +70,8 @@ private slots:
 
     void loginDialogKeepsValuesOnCancel() {
         TUpdateEngine engine;
+        TWindowPerson person;
+        engine.SetPersonInterface(&person);
         QString user = "before";
         QString password = "pw";
         QString caption;
@@ -87,6 +90,8 @@ private slots:
         // waAuto: a 401 opens the prompt; cancelling gives up with 956.
         {
             EngineHarness h;
+            TWindowPerson person;
+            h.engine.SetPersonInterface(&person);
             h.engine.Authenticate = waAuto;
             QString caption;
             AnswerLogin("user", "secret", false, &caption);
@@ -103,6 +108,8 @@ private slots:
         // Entering credentials repeats the request with a new Authorization header.
         {
             EngineHarness h;
+            TWindowPerson person;
+            h.engine.SetPersonInterface(&person);
             h.engine.Authenticate = waAuto;
             QString caption;
             AnswerLogin("user", "secret", true, &caption);
@@ -122,6 +129,8 @@ private slots:
         // waAlways with no credentials asks before the first request.
         {
             EngineHarness h;
+            TWindowPerson person;
+            h.engine.SetPersonInterface(&person);
             h.engine.Authenticate = waAlways;
             QString caption;
             AnswerLogin("", "", false, &caption);
@@ -137,7 +146,9 @@ private slots:
 
     void progressWindowFollowsTheDownload() {
         EngineHarness h;
-        TProgressForm* form = h.engine.ProgressForm(true);
+        TWindowPerson person;
+        h.engine.SetPersonInterface(&person);
+        TProgressForm* form = person.ProgressForm(true);
         QVERIFY(form);
         QCOMPARE(form->size(), QSize(300, 110));
         QCOMPARE(form->ProgressBar->geometry().topLeft(), QPoint(10, 40));
@@ -174,6 +185,8 @@ private slots:
         RefusingPort refusing;
         for (const Case& c : cases) {
             EngineHarness h;
+            TWindowPerson person;
+            h.engine.SetPersonInterface(&person);
             if (!c.statusHandler)
                 h.engine.OnStatus = nullptr;
             h.engine.UpdateUpdate = c.mode;

@@ -5,8 +5,11 @@
 #include "TestServers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -296,6 +299,64 @@ TEST_F(HttpTransfer, CancelStopsASlowBodyAndRemovesTheTemporaryFile) {
         EXPECT_FALSE(QFileInfo::exists(h.targetDir() + "10000"));
         EXPECT_EQ(h.leftoverTempFiles(), QStringList());
     }
+}
+
+// The transfer runs on a worker thread: the engine's thread keeps handling its events (a timer
+// standing in for a window's Cancel button) while a server holds the request, and every
+// notification arrives on the engine's thread.
+TEST_F(HttpTransfer, EventsAreHandledWhileATransferWaitsAndHandlersRunOnTheEnginesThread) {
+    struct Case {
+        const char* name;
+        const char* path;
+    };
+    for (const Case c :
+         {Case{"no answer at all", "/silent"}, Case{"a stalled body", "/slow/5000"}}) {
+        SCOPED_TRACE(c.name);
+        EngineHarness h;
+        QThread* const engineThread = QThread::currentThread();
+        int foreignCalls = 0;
+        h.engine.OnFileProgress = [&](QObject*, const QString&, long, long) {
+            foreignCalls += QThread::currentThread() != engineThread;
+        };
+        h.engine.OnStatus = [&](QObject*, const QString&, int, int) {
+            foreignCalls += QThread::currentThread() != engineThread;
+        };
+        QTimer::singleShot(300, [&] { h.engine.Cancel(); });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(Fetch(h, server->url(c.path)));
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_TRUE(h.engine.Cancelled());
+        EXPECT_EQ(foreignCalls, 0);
+        EXPECT_EQ(h.leftoverTempFiles(), QStringList());
+    }
+}
+
+TEST_F(HttpTransfer, AHandlerCannotStartASecondTransferOnTheBusyEngine) {
+    EngineHarness h;
+    bool nested = true;
+    int blocks = 0;
+    h.engine.OnFileProgress = [&](QObject*, const QString&, long, long) {
+        if (++blocks == 1)
+            nested = h.engine.URLGetFile(h.engine.HintConnect(), server->url("/files/empty.txt"),
+                                         h.targetDir(), false);
+    };
+    const QString url = server->url("/files/data.bin");
+    EXPECT_TRUE(Fetch(h, url));
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(ReadAll(h.targetDir() + "data.bin"), Pattern(10000));
+    const QString inner = server->url("/files/empty.txt");
+    EXPECT_EQ(
+        CompareLines(kStart +
+                         Substitute({"[915] Download : {url} (Status:3) (Error:0)",
+                                     "[915] Download : {inner} (Status:3) (Error:0)",
+                                     "[976] System error : Another transfer of this engine is "
+                                     "running (Status:1) (Error:42)",
+                                     "[917] File not found : {inner} (Status:2) (Error:1)"},
+                                    {{"url", url}, {"inner", inner}}) +
+                         kStop,
+                     h.logLines()),
+        QString());
 }
 
 TEST_F(HttpTransfer, HostHookMayFetchTheFileItself) {

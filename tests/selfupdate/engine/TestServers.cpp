@@ -5,9 +5,11 @@
 #include <QFileInfo>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -96,7 +98,7 @@ bool HttpServer::start() {
         arguments << QStringLiteral("--user") << options_.user << QStringLiteral("--password")
                   << options_.password;
     if (options_.tls) {
-        const QString cert = dir_.path() + QStringLiteral("/cert.pem");
+        const QString cert = certificate();
         const QString key = dir_.path() + QStringLiteral("/key.pem");
         QProcess openssl;
         openssl.setProcessChannelMode(QProcess::MergedChannels);
@@ -104,6 +106,7 @@ bool HttpServer::start() {
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
                        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                       QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-keyout"), key,
                        QStringLiteral("-out"), cert});
         if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
@@ -173,6 +176,90 @@ FullBacklogListener::~FullBacklogListener() {
         ::close(client);
     if (fd_ >= 0)
         ::close(fd_);
+}
+
+ScriptedServer::ScriptedServer(QList<Part> parts, End end) : parts_(std::move(parts)), end_(end) {
+    fd_ = LoopbackSocket(16, port_);
+    if (fd_ >= 0)
+        thread_ = std::thread([this] { serve(); });
+}
+
+ScriptedServer::~ScriptedServer() {
+    stopping_.store(true);
+    if (thread_.joinable())
+        thread_.join();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+QString ScriptedServer::url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path);
+}
+
+// Sleeps in short steps so that a stopping server never waits out a long delay.
+bool ScriptedServer::pause(int ms) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (stopping_.load())
+            return false;
+        ::usleep(10000);
+    }
+    return !stopping_.load();
+}
+
+void ScriptedServer::serve() {
+    while (!stopping_.load()) {
+        pollfd waiting{fd_, POLLIN, 0};
+        if (::poll(&waiting, 1, 50) <= 0)
+            continue;
+        const int client = ::accept(fd_, nullptr, nullptr);
+        if (client < 0)
+            continue;
+        ++connections_;
+        answer(client);
+    }
+}
+
+void ScriptedServer::answer(int client) {
+    // The request, up to the blank line that ends its headers.
+    QByteArray request;
+    char buffer[4096];
+    while (!request.contains("\r\n\r\n") && !stopping_.load()) {
+        pollfd readable{client, POLLIN, 0};
+        if (::poll(&readable, 1, 50) <= 0)
+            continue;
+        const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0)
+            break;
+        request.append(buffer, got);
+    }
+    bool open = true;
+    for (const Part& part : parts_) {
+        if (!open || !pause(part.delayMs))
+            break;
+        qsizetype sent = 0;
+        while (sent < part.bytes.size()) {
+            const ssize_t wrote = ::send(client, part.bytes.constData() + sent,
+                                         part.bytes.size() - sent, MSG_NOSIGNAL);
+            if (wrote <= 0) {
+                open = false; // the client went away
+                break;
+            }
+            sent += wrote;
+        }
+    }
+    if (open && end_ == End::Stall) {
+        while (!stopping_.load()) {
+            pollfd readable{client, POLLIN, 0};
+            if (::poll(&readable, 1, 50) > 0 && ::recv(client, buffer, sizeof buffer, 0) <= 0)
+                break;
+        }
+    }
+    if (end_ == End::Reset) {
+        const linger abort{1, 0}; // close with RST instead of FIN
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    }
+    ::close(client);
 }
 
 RefusingPort::RefusingPort() {

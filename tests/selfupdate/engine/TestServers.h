@@ -8,7 +8,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QList>
+
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace enginetest {
@@ -47,6 +51,8 @@ public:
     // Writes a file the server serves under /files/<name> and /auth/<name>.
     void putFile(const QString& name, const QByteArray& bytes) const;
     QString url(const QString& path) const; // "http(s)://127.0.0.1:<port>" + path ([::1])
+    // The self-signed certificate of a TLS server (PEM).
+    QString certificate() const { return dir_.path() + QStringLiteral("/cert.pem"); }
     // Requests seen so far: "<path> <Authorization or ->".
     QStringList journal() const;
 
@@ -91,6 +97,41 @@ private:
     int fd_ = -1;
     int port_ = 0;
     std::vector<int> fillers_;
+};
+
+// A loopback HTTP server that misbehaves on purpose, where a real server library cannot: each
+// connection has its request read up to the end of its headers and is then answered with a
+// script of raw bytes, each part sent after its delay, and ended by a close, a reset or a stall
+// (held open until the client goes away).
+class ScriptedServer {
+public:
+    struct Part {
+        QByteArray bytes;
+        int delayMs = 0; // before the bytes
+    };
+    enum class End { Close, Reset, Stall };
+
+    ScriptedServer(QList<Part> parts, End end);
+    ~ScriptedServer();
+    ScriptedServer(const ScriptedServer&) = delete;
+    ScriptedServer& operator=(const ScriptedServer&) = delete;
+
+    int port() const { return port_; }
+    QString url(const QString& path) const;
+    int connections() const { return connections_.load(); }
+
+private:
+    void serve();
+    void answer(int client);
+    bool pause(int ms) const;
+
+    QList<Part> parts_;
+    End end_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
 };
 
 // A loopback port that is bound but never listens: connections are refused.

@@ -1,9 +1,9 @@
 // The address helpers, the basic-authentication text, the default-route test and the
 // property-by-name setter, as tables.
 #include "selfupdate/transport/UrlText.h"
-#include "selfupdate/transport/DefaultRoute.h"
 #include "EngineHarness.h"
 #include "selfupdate/engine/EngineProperties.h"
+#include "selfupdate/transport/DefaultRoute.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +46,9 @@ TEST(UrlText, ProxyUserGoesOnlyIntoHttpAddresses) {
         {"https://host/f", "u", "p", "https://host/f"},
         {"http://host/f", "", "p", "http://host/f"},
         {"ftp://host/f", "u", "p", "ftp://host/f"},
+        // A password that looks like the rest of an address stays user information.
+        {"http://host/f", "u@x", "p@evil:99/other?",
+         "http://u%40x:p%40evil%3A99%2Fother%3F@host/f"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TUpdateEngine::MakeProxyUrl(c.url, c.user, c.password), QString(c.result));

@@ -10,6 +10,7 @@ Prints "PORT <n>" once it listens. Paths:
   /slow/<n>               announces a large body, sends n bytes, then stalls until the client
                           goes away
   /silent                 reads the request and never answers
+  /redirect?to=<address>  302 to that address
 Every request is appended to --journal as: <path> <Authorization header or ->.
 """
 import argparse
@@ -91,6 +92,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.stall()
         elif kind == "silent":
             self.stall()
+        elif kind == "redirect":
+            target = urllib.parse.parse_qs(parsed.query).get("to", [""])[0]
+            self.send_response(302)
+            self.send_header("Location", target)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
         else:
             self.send_bytes(404, b"")
 

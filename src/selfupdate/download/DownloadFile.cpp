@@ -1,0 +1,70 @@
+#include "selfupdate/download/DownloadFile.h"
+
+#include "selfupdate/download/TempFiles.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace selfupdate {
+
+DownloadFile::~DownloadFile() {
+    closeFile();
+    if (!placed_)
+        discard();
+}
+
+bool DownloadFile::create() {
+    if (fd_ >= 0)
+        return true;
+    tempPath_ = CreateDownloadTempFile(folder_, &fd_);
+    return !tempPath_.isEmpty();
+}
+
+bool DownloadFile::write(const char* data, std::size_t size) {
+    if (!create()) {
+        writeFailed_ = true;
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t wrote = ::write(fd_, data + done, size - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            writeFailed_ = true;
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    const std::int64_t count =
+        count_.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
+    if (written_)
+        written_(count);
+    return true;
+}
+
+void DownloadFile::closeFile() {
+    if (fd_ >= 0 && ::close(fd_) != 0)
+        writeFailed_ = true;
+    fd_ = -1;
+}
+
+bool DownloadFile::discard() {
+    closeFile();
+    if (tempPath_.isEmpty() || placed_)
+        return true;
+    const bool gone = DeleteFileIfPresent(tempPath_);
+    if (gone)
+        tempPath_.clear();
+    return gone;
+}
+
+bool DownloadFile::placeAt(const QString& target) {
+    closeFile();
+    if (tempPath_.isEmpty() || !MoveIntoPlace(tempPath_, target))
+        return false;
+    placed_ = true;
+    return true;
+}
+
+} // namespace selfupdate

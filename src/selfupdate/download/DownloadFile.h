@@ -1,0 +1,51 @@
+// The temporary file a download is written to: "WUPD<unique>.tmp" in the folder given (beside
+// the target, so placing it is one rename), written on the transfer thread, and removed again
+// unless it was placed.
+#pragma once
+
+#include "selfupdate/transport/Transport.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace selfupdate {
+
+class DownloadFile : public ByteSink {
+public:
+    explicit DownloadFile(QString folder) : folder_(std::move(folder)) {}
+    ~DownloadFile() override;
+    DownloadFile(const DownloadFile&) = delete;
+    DownloadFile& operator=(const DownloadFile&) = delete;
+
+    // Creates the temporary file; false (nothing created) when that fails.
+    bool create();
+    // Called on the transfer thread after every write with the bytes written so far.
+    void onWritten(std::function<void(std::int64_t count)> handler) {
+        written_ = std::move(handler);
+    }
+
+    bool write(const char* data, std::size_t size) override;
+    void closeFile();
+
+    const QString& tempPath() const { return tempPath_; }
+    std::int64_t count() const { return count_.load(); }
+    bool writeFailed() const { return writeFailed_; }
+
+    // Deletes the temporary file; true when it is gone.
+    bool discard();
+    // Renames the temporary file onto target; afterwards the file is no longer ours to delete.
+    bool placeAt(const QString& target);
+
+private:
+    QString folder_;
+    QString tempPath_;
+    int fd_ = -1;
+    bool placed_ = false;
+    bool writeFailed_ = false;
+    std::atomic<std::int64_t> count_{0};
+    std::function<void(std::int64_t)> written_;
+};
+
+} // namespace selfupdate

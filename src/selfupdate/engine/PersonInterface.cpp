@@ -1,0 +1,25 @@
+#include "selfupdate/engine/PersonInterface.h"
+
+namespace selfupdate {
+
+bool PersonInterface::AskLogin(const QString&, QString&, QString&) {
+    return false;
+}
+
+void PersonInterface::ShowError(const QString&) {}
+
+void PersonInterface::ShowFileProgress(const QString&, long, long) {}
+
+bool PersonInterface::AskYesNo(const QString&, const QString&) {
+    return false;
+}
+
+int PersonInterface::ShowWhatsNew(const QStringList&) {
+    return 0;
+}
+
+int PersonInterface::ShowLicence(const QStringList&) {
+    return 0;
+}
+
+} // namespace selfupdate

@@ -1,0 +1,36 @@
+// The engine's person with windows: the login form, the progress window, message boxes.
+#pragma once
+
+#include "selfupdate/engine/PersonInterface.h"
+
+#include <QPointer>
+
+namespace selfupdate {
+
+class TProgressForm;
+
+class TWindowPerson : public PersonInterface {
+public:
+    TWindowPerson() = default;
+    ~TWindowPerson() override;
+    TWindowPerson(const TWindowPerson&) = delete;
+    TWindowPerson& operator=(const TWindowPerson&) = delete;
+
+    bool CanShowWindows() const override;
+    bool AskLogin(const QString& caption, QString& user, QString& password) override;
+    void ShowError(const QString& text) override;
+    // Follows the download in the progress window, when one exists.
+    void ShowFileProgress(const QString& fileName, long position, long size) override;
+    bool AskYesNo(const QString& caption, const QString& question) override;
+    int ShowWhatsNew(const QStringList& text) override;
+    int ShowLicence(const QStringList& text) override;
+
+    // The progress window of update runs; created on first request (scale: the main window's
+    // display scale factor).
+    TProgressForm* ProgressForm(bool create = false, double scale = 1.0);
+
+private:
+    QPointer<TProgressForm> progressForm_;
+};
+
+} // namespace selfupdate

@@ -147,14 +147,14 @@ void FrameTest::pagesInOrderWithTheirGroupCaptions() {
     auto* tabs = f.find<QTabWidget>("PageControl");
     const QStringList captions{"BI", "CC", "IBAN", "NIF", "NISS", "NUIPC"};
     const char* const groups[][2] = {
-        {"Cálcular o dígito de controlo (DC) de um BI:", "Verificar se um BI com o dc é válido:"},
+        {"Calcular o dígito de controlo (DC) de um BI:", "Verificar se um BI com o dc é válido:"},
         {"Exemplos de números de Cartão de Cidadão válidos:",
          "Verificar se um CC com os 2 dc é válido:"},
         {"Exemplos de números IBAN válidos:", "Verificar se um número IBAN é válido:"},
-        {"Cálcular o dígito de controlo (DC) de um NIF:", "Verificar se um NIF com o dc é válido:"},
-        {"Cálcular o dígito de controlo (DC) de um NISS:",
+        {"Calcular o dígito de controlo (DC) de um NIF:", "Verificar se um NIF com o dc é válido:"},
+        {"Calcular o dígito de controlo (DC) de um NISS:",
          "Verificar se um NISS com o dc é válido:"},
-        {"Cálcular o dígito de controlo (DC) de um NUIPC:", "Verificar se um NUIPC é válido:"},
+        {"Calcular o dígito de controlo (DC) de um NUIPC:", "Verificar se um NUIPC é válido:"},
     };
     QCOMPARE(tabs->count(), 6);
     for (int i = 0; i < 6; ++i) {

@@ -1,9 +1,9 @@
 // The main window's frame: names, captions, sizes, commands, menus, hints, glyphs and the
 // visual style.
-#include "ui/MaskEdit.h"
-#include "ui/StyleManager.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
+#include "ui/MaskEdit.h"
+#include "ui/StyleManager.h"
 
 #include <QEnterEvent>
 #include <QGroupBox>

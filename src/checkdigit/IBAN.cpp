@@ -11,12 +11,16 @@ char AsciiUpper(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string UpperWithoutFirstIBAN(std::string_view text) {
+// The word IBAN goes only where people write it: at the very start, or right after the
+// country code and check digits. Elsewhere its letters belong to the account.
+std::string UpperWithoutWordIBAN(std::string_view text) {
     std::string upper(text);
     for (char& c : upper)
         c = AsciiUpper(c);
-    if (const std::size_t at = upper.find("IBAN"); at != std::string::npos)
-        upper.erase(at, 4);
+    if (upper.compare(0, 4, "IBAN") == 0)
+        upper.erase(0, 4);
+    else if (upper.size() >= 8 && upper.compare(4, 4, "IBAN") == 0)
+        upper.erase(4, 4);
     return upper;
 }
 
@@ -71,7 +75,7 @@ int PiecewiseMod97(std::string_view digits) {
 } // namespace
 
 int Mod97IBAN(std::string_view text) {
-    return PiecewiseMod97(ExpandLetters(RotateFour(UpperWithoutFirstIBAN(text))));
+    return PiecewiseMod97(ExpandLetters(RotateFour(UpperWithoutWordIBAN(text))));
 }
 
 bool CheckIBAN(std::string_view countryPart, std::string_view accountPart) {

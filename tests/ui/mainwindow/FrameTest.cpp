@@ -287,8 +287,17 @@ void FrameTest::formulaPanesAreReadOnlyCream() {
 void FrameTest::statusBarShowsTheLongHintUnderThePointer() {
     WindowFixture f;
     auto* panel = f.find<QLabel>("StatusBarPanel0");
-    QVERIFY(!f.find<QLabel>("StatusBarPanel1")->text().isEmpty());
+    auto* attribution = f.find<QLabel>("StatusBarPanel1");
+    QVERIFY(!attribution->text().isEmpty());
     QCOMPARE(panel->width(), 250);
+    // Panel 1 sits right after panel 0, not at the far end of the bar, and shows its
+    // whole text.
+    const int gap = attribution->x() - panel->geometry().right() - 1;
+    QVERIFY2(gap >= 0 && gap <= 8, qPrintable(QString::number(gap)));
+    QVERIFY(attribution->width() >= 50);
+    QVERIFY(attribution->width() >=
+            attribution->fontMetrics().horizontalAdvance(attribution->text()));
+    QVERIFY(attribution->geometry().right() < f.window().statusBar()->width() - 100);
     auto* sb = f.find<QToolButton>("sbCalcBI");
     const QPointF inside(10, 10);
     QEnterEvent enter(inside, inside, sb->mapToGlobal(inside));

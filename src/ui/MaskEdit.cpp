@@ -186,8 +186,10 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End:
         QLineEdit::keyPressEvent(event);
+        return;
+    case Qt::Key_End:
+        moveToEndOfInput(event->modifiers() & Qt::ShiftModifier);
         return;
     default:
         break;
@@ -200,6 +202,17 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->ignore();
+}
+
+// End stops at the first free position after what was typed, so the next character
+// goes on from there instead of being refused past the last position.
+void MaskEdit::moveToEndOfInput(bool mark) {
+    const int steps = content_.endOfInput() - cursorPosition();
+    if (steps >= 0) {
+        cursorForward(mark, steps);
+    } else {
+        cursorBackward(mark, -steps);
+    }
 }
 
 void MaskEdit::inputMethodEvent(QInputMethodEvent* event) {

@@ -47,6 +47,7 @@ private:
     void cutSelection();
     bool clearSelection(); // true when there was a selection
     void render(int cursor);
+    void moveToEndOfInput(bool mark);
     void refuseInvalidExit();
 
     MaskedContent content_;

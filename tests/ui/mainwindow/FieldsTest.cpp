@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -34,6 +35,9 @@ private slots:
     void fieldsHoldNoMoreThanTheirPositions();
     void enterMovesToTheNextTabStop_data();
     void enterMovesToTheNextTabStop();
+    void endStopsAtTheFirstFreePosition_data();
+    void endStopsAtTheFirstFreePosition();
+    void endAfterCalcularLetsTheNextDigitIn();
 };
 
 void FieldsTest::leavingWithEmptyLetterIsRefused_data() {
@@ -225,6 +229,73 @@ void FieldsTest::enterMovesToTheNextTabStop() {
     uitest::RunUntilIdle();
     QCOMPARE(f.window().focusWidget()->objectName(), to);
     QVERIFY(catcher.boxes().empty()); // Enter never runs Verificar
+}
+
+void FieldsTest::endStopsAtTheFirstFreePosition_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("BI partly filled") << "meNumberCalcBI"
+                                      << "123456"
+                                      << "7"
+                                      << "1234567_";
+    QTest::newRow("BI empty") << "meNumberCalcBI" << QString() << "5"
+                              << "5_______";
+    QTest::newRow("BI full: the last digit stays") << "meNumberCalcBI"
+                                                   << "12345678"
+                                                   << "9"
+                                                   << "12345678";
+    QTest::newRow("IBAN country letters only") << "meNumberCheckIBAN1"
+                                               << "ES"
+                                               << "91"
+                                               << "ES91";
+    QTest::newRow("NUIPC year") << "meYearCalcNUIPC"
+                                << "2"
+                                << "3"
+                                << "23";
+}
+
+// Home, then End, then more keys: typing goes on after what is there.
+void FieldsTest::endStopsAtTheFirstFreePosition() {
+    QFETCH(QString, field);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(QString, shown);
+    WindowFixture f;
+    ui::MaskEdit* edit = f.field(field.toLatin1().constData());
+    f.type(field.toLatin1().constData(), first);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_End);
+    QCOMPARE(edit->cursorPosition(), static_cast<int>(qMin(first.size(), edit->maxLength())));
+    uitest::TypeText(edit, then);
+    QCOMPARE(edit->text(), shown);
+    // Shift+End selects up to the same place.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(edit->selectionStart(), 0);
+    QCOMPARE(edit->selectedText().size(),
+             shown.indexOf(QLatin1Char('_')) < 0 ? shown.size() : shown.indexOf(QLatin1Char('_')));
+}
+
+// The sequence: "123456__" on the BI page, Calcular, End, then 7.
+void FieldsTest::endAfterCalcularLetsTheNextDigitIn() {
+    WindowFixture f;
+    ui::MaskEdit* edit = f.field("meNumberCalcBI");
+    f.type("meNumberCalcBI", QStringLiteral("123456"));
+    f.click("sbCalcBI");
+    auto* dc = f.find<QLabel>("lblDCBI");
+    auto* todo = f.find<QLabel>("lblTodoBI");
+    QVERIFY(!dc->text().isEmpty());
+    QVERIFY(!todo->text().isEmpty());
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, '7');
+    QVERIFY(dc->text().isEmpty());
+    QVERIFY(todo->text().isEmpty());
+    QCOMPARE(edit->text(), QStringLiteral("1234567_"));
+    QCOMPARE(edit->fieldText(), QStringLiteral(" 1234567"));
+    QCOMPARE(f.window().Counters().contaNCalcBI, 7);
 }
 
 QTEST_MAIN(FieldsTest)

@@ -23,6 +23,7 @@ add_library(tessalune_ui STATIC
     ${_ui}/MainMenuCommands.cpp
     ${_ui}/MainMenuPages.cpp
     ${_ui}/MaskEdit.cpp
+    ${_ui}/PageLeaveGuard.cpp
     ${_ui}/PageWidgets.cpp
     ${_ui}/StandardBoxes.cpp
     ${_ui}/StyleManager.cpp

@@ -4,6 +4,7 @@
 #include "ui/Glyphs.h"
 #include "ui/Hint.h"
 #include "ui/MBoxDlg.h"
+#include "ui/PageLeaveGuard.h"
 #include "ui/PageWidgets.h"
 #include "ui/StandardBoxes.h"
 #include "ui/WaveList.h"
@@ -316,6 +317,7 @@ void TdlgMainMenu::BuildFrame() {
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setDocumentMode(false);
     PageControl->setMinimumWidth(200);
+    InstallPageLeaveGuard(PageControl);
 
     auto* right = new QWidget(splitterLeft);
     right->setObjectName(QStringLiteral("pnlAllRight"));

@@ -1,9 +1,9 @@
 // The compiled-in texts and pictures, and their loading into real panes and labels.
 #include "ui/content/ContentResources.h"
+#include "checkdigit/checkdigit.h"
 #include "ui/content/ContentPages.h"
 #include "ui/content/FormulaLinks.h"
 #include "ui/content/WebAddresses.h"
-#include "checkdigit/checkdigit.h"
 
 #include <QFile>
 #include <QImage>
@@ -119,6 +119,8 @@ private slots:
     void showHandlerLoadsPictureThenFormulasInOrder();
     void startNotesAreThoseOfTheFirstPage();
     void noPaneShowsLinksWithoutLinkHandling();
+    void everyRichTextKeepsToOneTypeface_data();
+    void everyRichTextKeepsToOneTypeface();
 };
 
 void ContentResourcesTest::everyRichTextIsThereInPortuguese_data() {
@@ -352,6 +354,28 @@ void ContentResourcesTest::noPaneShowsLinksWithoutLinkHandling() {
         QVERIFY(content::LoadRichTextResource(&pane, name));
         QVERIFY2(!HasAnchor(pane.document()), qPrintable(name));
     }
+}
+
+void ContentResourcesTest::everyRichTextKeepsToOneTypeface_data() {
+    everyRichTextIsThereInPortuguese_data();
+}
+
+// Examples such as "000789/24.1 ABCDE" are set off by weight, not by a typewriter face
+// that clashes with the panes' own.
+void ContentResourcesTest::everyRichTextKeepsToOneTypeface() {
+    QFETCH(QString, name);
+    QTextDocument document;
+    document.setHtml(content::RtfDocumentToHtml(content::ReadRichTextResource(name)));
+    QSet<QString> families;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const QString& family : format.fontFamilies().toStringList())
+                families.insert(family);
+            QVERIFY2(!format.fontFixedPitch(), qPrintable(it.fragment().text()));
+        }
+    }
+    QVERIFY2(families.size() <= 1, qPrintable(QStringList(families.values()).join(u',')));
 }
 
 QTEST_MAIN(ContentResourcesTest)

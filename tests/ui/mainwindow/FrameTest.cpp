@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -38,6 +39,7 @@ private slots:
     void statusBarShowsTheLongHintUnderThePointer();
     void cyanDuskAppliesAndUnknownStyleReportsError();
     void fechar1ClosesTheWindow();
+    void overflowingTabsShowScrollArrows();
 };
 
 void FrameTest::windowIsFixedAndNamed() {
@@ -341,6 +343,48 @@ void FrameTest::fechar1ClosesTheWindow() {
     fechar->trigger();
     uitest::RunUntilIdle();
     QVERIFY(!f.window().isVisible());
+}
+
+// With the splitter dragged left the tabs overflow; their scroll buttons must draw arrows,
+// which take many dark pixels, not the dot left when the button's padding eats the arrow.
+void FrameTest::overflowingTabsShowScrollArrows() {
+    QVERIFY(ui::TrySetStyle(QStringLiteral("Cyan Dusk"), true));
+    WindowFixture f;
+    auto* splitter = f.find<QSplitter>("SplitterLeft");
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({200, sizes.value(0) + sizes.value(1) - 200});
+    uitest::RunUntilIdle();
+    QTabBar* bar = f.find<QTabWidget>("PageControl")->tabBar();
+    int buttons = 0;
+    for (QToolButton* scroll : bar->findChildren<QToolButton*>()) {
+        if (!scroll->isVisible()) {
+            continue;
+        }
+        ++buttons;
+        const QImage image = scroll->grab().toImage();
+        // The arrow is what stands out from the button's face, the commonest colour.
+        QHash<QRgb, int> counts;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+        QRgb face = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(face)) {
+                face = it.key();
+            }
+        }
+        int dark = 0;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x) {
+                dark += qGray(image.pixel(x, y)) < qGray(face) - 40 ? 1 : 0;
+            }
+        }
+        QVERIFY2(dark >= 8, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
+        QVERIFY(scroll->width() >= 14);
+    }
+    QCOMPARE(buttons, 2);
 }
 
 QTEST_MAIN(FrameTest)

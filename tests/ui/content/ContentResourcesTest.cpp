@@ -117,6 +117,7 @@ private slots:
     void pageChangeReloadsPictureAndNotesFromTheResources();
     void pageChangeLeavesFormulaPanesAlone();
     void showHandlerLoadsPictureThenFormulasInOrder();
+    void hiddenFormulaPanesLoadWhenFirstShown();
     void startNotesAreThoseOfTheFirstPage();
     void noPaneShowsLinksWithoutLinkHandling();
     void everyRichTextKeepsToOneTypeface_data();
@@ -306,6 +307,7 @@ void ContentResourcesTest::pageChangeLeavesFormulaPanesAlone() {
     std::array<QTextEdit*, content::kPageCount> raw{};
     for (std::size_t i = 0; i < panes.size(); ++i) {
         panes[i] = std::make_unique<QTextBrowser>();
+        panes[i]->show(); // as on the active page: loaded at once
         raw[i] = panes[i].get();
     }
     QVERIFY(content::LoadPictureAndFormulas(&imgRight, raw));
@@ -323,6 +325,7 @@ void ContentResourcesTest::showHandlerLoadsPictureThenFormulasInOrder() {
     QStringList order;
     for (std::size_t i = 0; i < panes.size(); ++i) {
         panes[i] = std::make_unique<QTextBrowser>();
+        panes[i]->show(); // as on the active page: loaded at once
         raw[i] = panes[i].get();
         QObject::connect(raw[i], &QTextEdit::textChanged, raw[i], [&order, &imgRight, i, &raw] {
             if (!raw[i]->toPlainText().isEmpty())
@@ -338,6 +341,28 @@ void ContentResourcesTest::showHandlerLoadsPictureThenFormulasInOrder() {
                  PlainTextOf(content::PageContentAt(page).formulaName));
     QCOMPARE(Shown(imgRight),
              PictureOf(QStringLiteral("BILHETE_IDENTIDADE")).convertToFormat(QImage::Format_RGB32));
+}
+
+void ContentResourcesTest::hiddenFormulaPanesLoadWhenFirstShown() {
+    QLabel imgRight;
+    std::array<std::unique_ptr<QTextBrowser>, content::kPageCount> panes;
+    std::array<QTextEdit*, content::kPageCount> raw{};
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        panes[i] = std::make_unique<QTextBrowser>();
+        raw[i] = panes[i].get();
+    }
+    QVERIFY(content::LoadPictureAndFormulas(&imgRight, raw));
+    QVERIFY(!imgRight.pixmap().isNull()); // the picture is visible at once
+    for (QTextEdit* pane : raw)
+        QVERIFY(pane->toPlainText().isEmpty());
+    raw[3]->show();
+    QCOMPARE(raw[3]->toPlainText(), PlainTextOf(content::PageContentAt(3).formulaName));
+    QVERIFY(raw[2]->toPlainText().isEmpty());
+    // Shown again later, the pane keeps what it has and reads nothing more.
+    raw[3]->setPlainText(QStringLiteral("kept"));
+    raw[3]->hide();
+    raw[3]->show();
+    QCOMPARE(raw[3]->toPlainText(), QStringLiteral("kept"));
 }
 
 void ContentResourcesTest::startNotesAreThoseOfTheFirstPage() {

@@ -1,9 +1,9 @@
 // Walks through the six pages of the real main window, as a user would, and saves a
 // screenshot of each after a Calcular and after a verdict. Run on a display (for
 // example Xvfb, see scripts/screenshot.sh): mainwindow_screenshots <output folder>.
-#include "app/Startup.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -73,10 +73,11 @@ enum class CCResult { ccValid, ccFirstDCWrong, ccSecondDCWrong };
 // case) and a digit; any other shape throws ConvertError with the offending part.
 CCResult CheckCC(std::string_view civil8, std::string_view letters4);
 
-// Upper-cases the text, deletes the first "IBAN", moves the first four characters to
-// the end, turns letters into two digits and returns the remainder modulo 97, computed
-// in pieces of at most nine digits. 0 when a character is neither a digit nor a letter
-// A to Z (spaces included) and for an empty text.
+// Upper-cases the text, deletes the word "IBAN" where people write it (at the very start,
+// or right after the first four characters; elsewhere the letters belong to the account),
+// moves the first four characters to the end, turns letters into two digits and returns
+// the remainder modulo 97 of that digit string, in one pass without allocating. 0 when a
+// character is neither a digit nor a letter A to Z (spaces included) and for an empty text.
 int Mod97IBAN(std::string_view text);
 // Joins the country part and the blank-trimmed account part, removes every space and
 // answers whether Mod97IBAN of the result is 1. No country format or length is tested.

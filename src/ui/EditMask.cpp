@@ -168,6 +168,16 @@ int MaskedContent::firstUnfilledRequired() const {
     return -1;
 }
 
+int MaskedContent::endOfInput() const {
+    int last = -1;
+    for (int i = 0; i < size(); ++i) {
+        if (mask_.at(i).slot != MaskSlot::literal && isFilled(i)) {
+            last = i;
+        }
+    }
+    return nextEditable(last + 1);
+}
+
 int MaskedContent::nextEditable(int index) const {
     int i = index;
     while (i < size() && mask_.at(i).slot == MaskSlot::literal) {

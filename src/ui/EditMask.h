@@ -74,6 +74,9 @@ public:
     int firstUnfilledRequired() const;
     // The next position at or after `index` that takes input (skips literals), or size().
     int nextEditable(int index) const;
+    // Where End puts the caret: the first free position after the last filled one (0 in
+    // an empty field), or size() when the field is full.
+    int endOfInput() const;
 
     friend bool operator==(const MaskedContent& a, const MaskedContent& b) {
         return a.chars_ == b.chars_;

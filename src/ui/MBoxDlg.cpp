@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kClientHeight = 120;
 constexpr int kButtonWidth = 75;
+// The icon sits this far in from the left edge; the text keeps at least as much room on
+// its right, plus the gap that separates it from the icon.
+constexpr int kEdgeMargin = 20;
+constexpr int kIconGap = 16;
 
 QStyle::StandardPixmap IconFor(DialogType type) {
     switch (type) {
@@ -73,7 +77,9 @@ void MBoxDlg::build(QDialog& box, const QString& text) const {
     box.setFont(UiFont());
     box.setProperty("dialogType", TypeName(dialogType_));
     auto* outer = new QVBoxLayout(&box);
+    outer->setContentsMargins(kEdgeMargin, 16, kEdgeMargin, 12);
     auto* body = new QHBoxLayout;
+    body->setSpacing(kIconGap);
     if (dialogType_ != DialogType::custom) {
         auto* icon = new QLabel(&box);
         icon->setObjectName(QStringLiteral("imgIcon"));
@@ -88,6 +94,7 @@ void MBoxDlg::build(QDialog& box, const QString& text) const {
     message->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     message->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     body->addWidget(message, 1);
+    body->addSpacing(kIconGap);
     outer->addLayout(body, 1);
 
     auto* row = new QHBoxLayout;

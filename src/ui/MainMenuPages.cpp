@@ -49,17 +49,17 @@ void TdlgMainMenu::BuildPages() {
         void (TdlgMainMenu::*build)(QGroupBox*, QGroupBox*);
     };
     const Page pages[] = {
-        {"BI", "Cálcular o dígito de controlo (DC) de um BI:",
+        {"BI", "Calcular o dígito de controlo (DC) de um BI:",
          "Verificar se um BI com o dc é válido:", &TdlgMainMenu::BuildPageBI},
         {"CC", "Exemplos de números de Cartão de Cidadão válidos:",
          "Verificar se um CC com os 2 dc é válido:", &TdlgMainMenu::BuildPageCC},
         {"IBAN", "Exemplos de números IBAN válidos:", "Verificar se um número IBAN é válido:",
          &TdlgMainMenu::BuildPageIBAN},
-        {"NIF", "Cálcular o dígito de controlo (DC) de um NIF:",
+        {"NIF", "Calcular o dígito de controlo (DC) de um NIF:",
          "Verificar se um NIF com o dc é válido:", &TdlgMainMenu::BuildPageNIF},
-        {"NISS", "Cálcular o dígito de controlo (DC) de um NISS:",
+        {"NISS", "Calcular o dígito de controlo (DC) de um NISS:",
          "Verificar se um NISS com o dc é válido:", &TdlgMainMenu::BuildPageNISS},
-        {"NUIPC", "Cálcular o dígito de controlo (DC) de um NUIPC:",
+        {"NUIPC", "Calcular o dígito de controlo (DC) de um NUIPC:",
          "Verificar se um NUIPC é válido:", &TdlgMainMenu::BuildPageNUIPC},
     };
     int number = 1;

@@ -7,6 +7,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace ui {
@@ -186,8 +188,10 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Home:
-    case Qt::Key_End:
         QLineEdit::keyPressEvent(event);
+        return;
+    case Qt::Key_End:
+        moveToEndOfInput(event->modifiers() & Qt::ShiftModifier);
         return;
     default:
         break;
@@ -200,6 +204,17 @@ void MaskEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->ignore();
+}
+
+// End stops at the first free position after what was typed, so the next character
+// goes on from there instead of being refused past the last position.
+void MaskEdit::moveToEndOfInput(bool mark) {
+    const int steps = content_.endOfInput() - cursorPosition();
+    if (steps >= 0) {
+        cursorForward(mark, steps);
+    } else {
+        cursorBackward(mark, -steps);
+    }
 }
 
 void MaskEdit::inputMethodEvent(QInputMethodEvent* event) {
@@ -215,14 +230,14 @@ void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
 }
 
+// The text on entry is taken whenever a visit begins, whatever brought the focus: a click
+// that lands while the window is being activated again arrives as an activation.
 void MaskEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    const bool sameVisit = event->reason() == Qt::ActiveWindowFocusReason ||
-                           event->reason() == Qt::PopupFocusReason || returningAfterRefusal_;
-    returningAfterRefusal_ = false;
-    if (sameVisit) {
-        return; // the user has not finished with the field yet
+    if (visiting_) {
+        return; // back from another window, a menu or a refusal
     }
+    visiting_ = true;
     contentOnEntry_ = content_;
     edited_ = false;
 }
@@ -233,24 +248,51 @@ void MaskEdit::focusOutEvent(QFocusEvent* event) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
         return; // another window or a menu: the user has not left the field
     }
-    if (edited_ && content_.firstUnfilledRequired() >= 0) {
-        QApplication::beep();
-        // Refuse after the focus change has finished, so the box and the focus
-        // return do not fight with it.
-        QTimer::singleShot(0, this, &MaskEdit::refuseInvalidExit);
+    if (refusesLeaving()) {
+        refuseLeaving();
+        return;
     }
+    visiting_ = false;
+}
+
+bool MaskEdit::refusesLeaving() const {
+    return edited_ && content_.firstUnfilledRequired() >= 0;
+}
+
+void MaskEdit::refuseLeaving() {
+    QApplication::beep();
+    // Refuse once the event that tried to leave has finished, so the box and the focus
+    // return do not fight with it.
+    QTimer::singleShot(0, this, &MaskEdit::refuseInvalidExit);
 }
 
 void MaskEdit::refuseInvalidExit() {
     const int position = content_.firstUnfilledRequired();
     if (position < 0 || !window()->isVisible()) {
-        return; // filled in meanwhile, or the window is closing
+        visiting_ = hasFocus(); // filled in meanwhile, or the window is closing
+        return;
     }
     ShowStandardError(kInvalidInput);
-    returningAfterRefusal_ = !hasFocus();
+    bringPageForward();
     setFocus(Qt::OtherFocusReason);
     deselect();
     setCursorPosition(position);
+}
+
+// A page switch that got past the page control's guard has hidden the field; its page
+// comes back, as the focus can only return to a visible field.
+void MaskEdit::bringPageForward() {
+    for (QWidget* child = this; child && !child->isWindow(); child = child->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
+        if (!stack || stack->currentWidget() == child) {
+            continue;
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+            tabs->setCurrentWidget(child);
+        } else {
+            stack->setCurrentWidget(child);
+        }
+    }
 }
 
 } // namespace ui

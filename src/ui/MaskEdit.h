@@ -24,6 +24,13 @@ public:
     void setUpperCase(bool upper) { upperCase_ = upper; }
     bool upperCase() const { return upperCase_; }
 
+    // Whether leaving now is refused: the user changed the text and a required position
+    // is still empty.
+    bool refusesLeaving() const;
+    // Refuses an attempt to leave: beeps, then shows the error box and takes the focus back
+    // with the cursor on the first empty required position.
+    void refuseLeaving();
+
     static const QString kInvalidInput;
 
 signals:
@@ -47,12 +54,16 @@ private:
     void cutSelection();
     bool clearSelection(); // true when there was a selection
     void render(int cursor);
+    void moveToEndOfInput(bool mark);
     void refuseInvalidExit();
+    void bringPageForward();
 
     MaskedContent content_;
     MaskedContent contentOnEntry_;
     bool edited_ = false;
-    bool returningAfterRefusal_ = false;
+    // From the focus entering the field until the user has really left it: going to
+    // another window or a menu, or being brought back after a refusal, is the same visit.
+    bool visiting_ = false;
     bool upperCase_ = false;
 };
 

@@ -49,6 +49,8 @@ QTabBar::tab { background-color: #FFFFE1; border: 1px solid #7FAAB4; border-radi
 QTabBar::tab:selected { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1,
                         stop:0 #5FB3C2, stop:1 #2F7F90); color: white; border-color: #24606E; }
 QTabBar::tab:hover:!selected { background-color: #F2F7D8; }
+QTabBar::scroller { width: 36px; }
+QTabBar QToolButton { padding: 0px; border-radius: 2px; }
 QGroupBox { border: 1px solid #8DB5BE; border-radius: 4px; margin-top: 9px;
             background-color: #E8F3F4; }
 QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0px 3px; }

@@ -2,21 +2,20 @@
 
 #include "ui/UiResources.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
+#include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
+#include <QLibrary>
 
 namespace ui {
 
 namespace {
 
 // In the order of the message sounds: warning, error, ok.
-constexpr const char* kSoundFiles[] = {":/sounds/warning.wav", ":/sounds/error.wav",
-                                       ":/sounds/ok.wav"};
+constexpr const char* kSoundFiles[WaveList::kCount] = {":/sounds/warning.wav", ":/sounds/error.wav",
+                                                       ":/sounds/ok.wav"};
 
 WaveData Load(const char* path) {
+    InitUiResources();
     QFile file(QString::fromLatin1(path));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
@@ -24,25 +23,41 @@ WaveData Load(const char* path) {
     return ParseWave(file.readAll()).value_or(WaveData{});
 }
 
+// The sound module beside the executable; nothing when it is missing or cannot be loaded.
+std::unique_ptr<SoundOutput> LoadSoundModule() {
+    QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/tessalune_sound"));
+    const auto create = reinterpret_cast<NewSoundOutput>(module.resolve(kNewSoundOutputSymbol));
+    return std::unique_ptr<SoundOutput>(create ? create() : nullptr);
+}
+
 } // namespace
 
-WaveList::WaveList(QObject* parent) : QObject(parent) {
-    InitUiResources();
-    for (const char* path : kSoundFiles) {
-        waves_.push_back(Load(path));
-    }
-}
+WaveList::WaveList(QObject* parent) : QObject(parent) {}
 
 WaveList::~WaveList() {
     Stop();
 }
 
-void WaveList::Stop() {
-    if (sink_) {
-        sink_->stop();
-        sink_.reset();
+const WaveData& WaveList::wave(int index) const {
+    std::optional<WaveData>& slot = waves_[static_cast<size_t>(index)];
+    if (!slot) {
+        slot = Load(kSoundFiles[index]);
     }
-    playing_.reset();
+    return *slot;
+}
+
+SoundOutput* WaveList::Output() {
+    if (!outputTried_) {
+        outputTried_ = true;
+        output_ = LoadSoundModule();
+    }
+    return output_.get();
+}
+
+void WaveList::Stop() {
+    if (output_) {
+        output_->Stop();
+    }
 }
 
 bool WaveList::Play(int index) {
@@ -50,28 +65,8 @@ bool WaveList::Play(int index) {
         return false;
     }
     lastRequested_ = index;
-    Stop();
-    const WaveData& sound = wave(index);
-    if (sound.samples.isEmpty() || sound.bitsPerSample != 16) {
-        return false;
-    }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
-        return false;
-    }
-    QAudioFormat format;
-    format.setSampleRate(sound.sampleRate);
-    format.setChannelCount(sound.channels);
-    format.setSampleFormat(QAudioFormat::Int16);
-    if (!device.isFormatSupported(format)) {
-        return false;
-    }
-    playing_ = std::make_unique<QBuffer>();
-    playing_->setData(sound.samples);
-    playing_->open(QIODevice::ReadOnly);
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    sink_->start(playing_.get());
-    return true;
+    SoundOutput* output = Output();
+    return output && output->Play(wave(index));
 }
 
 } // namespace ui

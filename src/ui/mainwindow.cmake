@@ -23,6 +23,7 @@ add_library(tessalune_ui STATIC
     ${_ui}/MainMenuCommands.cpp
     ${_ui}/MainMenuPages.cpp
     ${_ui}/MaskEdit.cpp
+    ${_ui}/PageLeaveGuard.cpp
     ${_ui}/PageWidgets.cpp
     ${_ui}/StandardBoxes.cpp
     ${_ui}/StyleManager.cpp
@@ -31,5 +32,12 @@ add_library(tessalune_ui STATIC
     ${_ui}/uDlgMainMenu.cpp
     ${_ui_resources})
 set_target_properties(tessalune_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore Qt6::Widgets
-                      Qt6::Multimedia)
+target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore Qt6::Widgets)
+
+# The audio output, a module loaded on the first sound (WaveList), beside the executables:
+# the program neither links nor loads the audio stack before a sound is needed.
+add_library(tessalune_sound MODULE ${_ui}/sound/AudioSinkOutput.cpp)
+set_target_properties(tessalune_sound PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY
+                      ${CMAKE_BINARY_DIR}/bin)
+target_link_libraries(tessalune_sound PRIVATE Qt6::Multimedia)
+add_dependencies(tessalune_ui tessalune_sound)

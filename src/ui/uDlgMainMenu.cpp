@@ -4,6 +4,7 @@
 #include "ui/Glyphs.h"
 #include "ui/Hint.h"
 #include "ui/MBoxDlg.h"
+#include "ui/PageLeaveGuard.h"
 #include "ui/PageWidgets.h"
 #include "ui/StandardBoxes.h"
 #include "ui/WaveList.h"
@@ -41,6 +42,8 @@ constexpr int kClientHeight = 621;
 constexpr int kPageControlWidth = 363;
 constexpr int kRightPanelMinWidth = 292;
 constexpr int kStatusBarHeight = 19;
+constexpr int kHintPanelWidth = 250;
+constexpr int kAttributionWidth = 50;
 
 const QString kAttribution = QStringLiteral("© Tessalune");
 
@@ -314,6 +317,7 @@ void TdlgMainMenu::BuildFrame() {
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setDocumentMode(false);
     PageControl->setMinimumWidth(200);
+    InstallPageLeaveGuard(PageControl);
 
     auto* right = new QWidget(splitterLeft);
     right->setObjectName(QStringLiteral("pnlAllRight"));
@@ -362,16 +366,18 @@ void TdlgMainMenu::BuildStatusBar() {
     bar->setAutoFillBackground(true);
     statusPanel0_ = new QLabel(bar);
     statusPanel0_->setObjectName(QStringLiteral("StatusBarPanel0"));
-    statusPanel0_->setFixedWidth(250);
+    statusPanel0_->setFixedWidth(kHintPanelWidth);
     statusPanel0_->setFont(UiFont());
     bar->addWidget(statusPanel0_);
+    // Panel 1 follows panel 0 directly; the rest of the bar stays empty. It is 50 pixels
+    // wide, or as wide as its text needs so the attribution is never cut.
     auto* attribution = new QLabel(kAttribution, bar);
     attribution->setObjectName(QStringLiteral("StatusBarPanel1"));
     attribution->setAlignment(Qt::AlignCenter);
     attribution->setFont(UiFont());
-    attribution->setMinimumWidth(50);
-    attribution->setContentsMargins(6, 0, 6, 0);
-    bar->addPermanentWidget(attribution);
+    attribution->setContentsMargins(4, 0, 4, 0);
+    attribution->setFixedWidth(qMax(kAttributionWidth, attribution->sizeHint().width()));
+    bar->addWidget(attribution);
 }
 
 void TdlgMainMenu::ApplicationIdle() {

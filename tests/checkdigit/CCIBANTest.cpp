@@ -108,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckIBANSays,
                                                     false}, // inner tab
                                            IbanCase{"ES91", "21000418450200051332\xc3\xa9", false},
                                            IbanCase{"ES91", "IBANIBAN21000418450200051332", false},
+                                           // The word is deleted only where people write it;
+                                           // elsewhere its letters belong to the account.
+                                           IbanCase{"TR05", "6863737HJ5USS2J62EIBAN", true},
+                                           IbanCase{"", "TR05 6863 737H J5US S2J6 2EIB AN", true},
+                                           IbanCase{"", "IBAN ES91 2100 0418 4502 0005 1332", true},
+                                           IbanCase{"ES91", "2100 IBAN 0418 4502 0005 1332", false},
                                            IbanCase{"", "", false}, IbanCase{"E", "", false},
                                            IbanCase{"ES9", " ", false}));
 
@@ -128,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ModCase{"ES9221000418450200051332", 2},
                       ModCase{"IBANES9121000418450200051332", 1},
                       ModCase{"ES91IBAN21000418450200051332", 1},
+                      ModCase{"TR056863737HJ5USS2J62EIBAN", 1},
+                      ModCase{"ES912100IBAN0418450200051332", 40},     // not deleted mid-text
+                      ModCase{"IBANES91IBAN21000418450200051332", 88}, // only one word goes
+                      ModCase{"IBANES9", 14289 % 97}, ModCase{"ES91IBAN", 142891 % 97},
                       ModCase{"es9121000418450200051332", 1},
                       ModCase{"ES91 21000418450200051332", 0}, // spaces are the caller's job
                       ModCase{"ES91-21000418450200051332", 0}, ModCase{"", 0}, ModCase{"IBAN", 0},

@@ -21,9 +21,14 @@ def cc_line(number):
 
 
 def mod97_line(text):
-    # Our remainder first upper-cases, deletes the first "IBAN" and moves four
-    # characters to the end; mod_97_10 does none of that.
-    text = text.upper().replace('IBAN', '', 1)
+    # Our remainder first upper-cases, deletes the word "IBAN" at the very start or right
+    # after the first four characters, and moves four characters to the end; mod_97_10
+    # does none of that.
+    text = text.upper()
+    if text.startswith('IBAN'):
+        text = text[4:]
+    elif text[4:8] == 'IBAN':
+        text = text[:4] + text[8:]
     rotated = text[4:] + text[:4]
     return '%d' % mod_97_10.checksum(rotated) if rotated else '0'
 

@@ -23,6 +23,10 @@ if(COMMAND tessalune_add_version_record)
     tessalune_add_version_record(tst_about_version VERSION 2.10.3.1400)
 endif()
 
+# The specimen pictures as drawn: no stamp covers a text or leaves its card.
+add_test(NAME draw_pictures_stamps_clear COMMAND tessalune-draw-pictures --check)
+set_tests_properties(draw_pictures_stamps_clear PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
 # Not a test: renders the content and the dialogs to PNG (scripts/content-screenshots.sh).
 add_executable(tessalune-content-shots content/ContentScreenshots.cpp)
 target_link_libraries(tessalune-content-shots PRIVATE tessalune_content)

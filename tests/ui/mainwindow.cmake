@@ -10,6 +10,7 @@ target_compile_definitions(ui_logic_test PRIVATE
 gtest_discover_tests(ui_logic_test)
 
 add_library(tessalune_uitestsupport STATIC
+    ${_mw}/support/NullSinkServer.cpp
     ${_mw}/support/UiTestSupport.cpp
     ${_mw}/support/WindowFixture.cpp)
 set_target_properties(tessalune_uitestsupport PROPERTIES AUTOMOC ON)
@@ -17,7 +18,7 @@ target_include_directories(tessalune_uitestsupport PUBLIC ${_mw}/support
                            ${CMAKE_CURRENT_LIST_DIR}/support)
 target_link_libraries(tessalune_uitestsupport PUBLIC tessalune_ui Qt6::Test)
 
-foreach(_test Pages Fields Frame MessageBox Content)
+foreach(_test Pages Fields Frame MessageBox Content Sound Silent)
     set(_target mainwindow_${_test}_test)
     string(TOLOWER ${_target} _target)
     add_executable(${_target} ${_mw}/${_test}Test.cpp)

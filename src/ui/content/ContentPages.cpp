@@ -2,6 +2,11 @@
 
 #include "ui/content/ContentResources.h"
 
+#include <QEvent>
+#include <QTextEdit>
+
+#include <utility>
+
 namespace content {
 
 const std::array<PageContent, kPageCount>& PageContents() {
@@ -27,10 +32,40 @@ bool LoadStartNotes(QTextEdit* notes) {
     return LoadRichTextResource(notes, PageContentAt(0).notesName);
 }
 
+namespace {
+
+// Loads a formula text into its pane when the pane is first shown, then goes away.
+class LoadOnFirstShow : public QObject {
+public:
+    LoadOnFirstShow(QTextEdit* pane, QString name) : QObject(pane), name_(std::move(name)) {
+        pane->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            LoadRichTextResource(static_cast<QTextEdit*>(watched), name_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+};
+
+} // namespace
+
 bool LoadPictureAndFormulas(QLabel* image, const std::array<QTextEdit*, kPageCount>& formulaPanes) {
     bool complete = LoadPictureResource(image, PageContentAt(0).pictureName);
-    for (std::size_t i = 0; i < formulaPanes.size(); ++i)
-        complete = LoadRichTextResource(formulaPanes[i], PageContents()[i].formulaName) && complete;
+    for (std::size_t i = 0; i < formulaPanes.size(); ++i) {
+        const QString& name = PageContents()[i].formulaName;
+        if (formulaPanes[i]->isVisible())
+            complete = LoadRichTextResource(formulaPanes[i], name) && complete;
+        else
+            new LoadOnFirstShow(formulaPanes[i], name);
+    }
     return complete;
 }
 

@@ -28,7 +28,9 @@ const PageContent& PageContentAt(int pageIndex);
 // Start-up: the notes of page 0 into reNotes.
 bool LoadStartNotes(QTextEdit* notes);
 
-// First showing of the main window: page 0's picture, then the six formula texts in order.
+// First showing of the main window: page 0's picture, then the six formula texts in order;
+// a pane that is not visible yet (its page is not the active one) gets its text when it is
+// first shown, so start-up reads only what the user sees. False when a resource is missing.
 bool LoadPictureAndFormulas(QLabel* image, const std::array<QTextEdit*, kPageCount>& formulaPanes);
 
 // Page change: the page's picture, then its notes, both read again from the resources.

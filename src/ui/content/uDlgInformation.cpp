@@ -1,7 +1,7 @@
 #include "ui/content/uDlgInformation.h"
 
-#include "ui/content/ContentResources.h"
 #include "settings/SettingsDC.h"
+#include "ui/content/ContentResources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,11 +87,19 @@ void TdlgInformation::FormCreate() {
         settings::ReadInfoSettings(settingsFile_, values);
         move(values.left, values.top);
         cbVisible->setChecked(values.checked);
-        content::LoadRichTextResource(reInfo, QStringLiteral("INFORMATION"));
+        // The text is loaded when the dialog is shown: at start-up it usually is not.
     } catch (const std::exception& error) {
         Report(
             QString::fromStdString(error.what())); // ends the creation step, as a failed write must
     }
+}
+
+void TdlgInformation::showEvent(QShowEvent* event) {
+    if (!textLoaded_) {
+        textLoaded_ = true;
+        content::LoadRichTextResource(reInfo, QStringLiteral("INFORMATION"));
+    }
+    QDialog::showEvent(event);
 }
 
 void TdlgInformation::FormDestroy() {

@@ -30,6 +30,9 @@ public:
     QCheckBox* cbVisible = nullptr; // ticked: do not show this dialog at start-up
     QPushButton* sbClose = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void BuildLayout();
     void FormCreate();
@@ -39,6 +42,7 @@ private:
 
     std::filesystem::path settingsFile_;
     ErrorReporter reportError_;
+    bool textLoaded_ = false;
 };
 
 // The menu command "Informação ...": a new dialog, shown modally and destroyed when it

@@ -1,9 +1,9 @@
 // The compiled-in texts and pictures, and their loading into real panes and labels.
 #include "ui/content/ContentResources.h"
+#include "checkdigit/checkdigit.h"
 #include "ui/content/ContentPages.h"
 #include "ui/content/FormulaLinks.h"
 #include "ui/content/WebAddresses.h"
-#include "checkdigit/checkdigit.h"
 
 #include <QFile>
 #include <QImage>
@@ -117,8 +117,11 @@ private slots:
     void pageChangeReloadsPictureAndNotesFromTheResources();
     void pageChangeLeavesFormulaPanesAlone();
     void showHandlerLoadsPictureThenFormulasInOrder();
+    void hiddenFormulaPanesLoadWhenFirstShown();
     void startNotesAreThoseOfTheFirstPage();
     void noPaneShowsLinksWithoutLinkHandling();
+    void everyRichTextKeepsToOneTypeface_data();
+    void everyRichTextKeepsToOneTypeface();
 };
 
 void ContentResourcesTest::everyRichTextIsThereInPortuguese_data() {
@@ -304,6 +307,7 @@ void ContentResourcesTest::pageChangeLeavesFormulaPanesAlone() {
     std::array<QTextEdit*, content::kPageCount> raw{};
     for (std::size_t i = 0; i < panes.size(); ++i) {
         panes[i] = std::make_unique<QTextBrowser>();
+        panes[i]->show(); // as on the active page: loaded at once
         raw[i] = panes[i].get();
     }
     QVERIFY(content::LoadPictureAndFormulas(&imgRight, raw));
@@ -321,6 +325,7 @@ void ContentResourcesTest::showHandlerLoadsPictureThenFormulasInOrder() {
     QStringList order;
     for (std::size_t i = 0; i < panes.size(); ++i) {
         panes[i] = std::make_unique<QTextBrowser>();
+        panes[i]->show(); // as on the active page: loaded at once
         raw[i] = panes[i].get();
         QObject::connect(raw[i], &QTextEdit::textChanged, raw[i], [&order, &imgRight, i, &raw] {
             if (!raw[i]->toPlainText().isEmpty())
@@ -338,6 +343,28 @@ void ContentResourcesTest::showHandlerLoadsPictureThenFormulasInOrder() {
              PictureOf(QStringLiteral("BILHETE_IDENTIDADE")).convertToFormat(QImage::Format_RGB32));
 }
 
+void ContentResourcesTest::hiddenFormulaPanesLoadWhenFirstShown() {
+    QLabel imgRight;
+    std::array<std::unique_ptr<QTextBrowser>, content::kPageCount> panes;
+    std::array<QTextEdit*, content::kPageCount> raw{};
+    for (std::size_t i = 0; i < panes.size(); ++i) {
+        panes[i] = std::make_unique<QTextBrowser>();
+        raw[i] = panes[i].get();
+    }
+    QVERIFY(content::LoadPictureAndFormulas(&imgRight, raw));
+    QVERIFY(!imgRight.pixmap().isNull()); // the picture is visible at once
+    for (QTextEdit* pane : raw)
+        QVERIFY(pane->toPlainText().isEmpty());
+    raw[3]->show();
+    QCOMPARE(raw[3]->toPlainText(), PlainTextOf(content::PageContentAt(3).formulaName));
+    QVERIFY(raw[2]->toPlainText().isEmpty());
+    // Shown again later, the pane keeps what it has and reads nothing more.
+    raw[3]->setPlainText(QStringLiteral("kept"));
+    raw[3]->hide();
+    raw[3]->show();
+    QCOMPARE(raw[3]->toPlainText(), QStringLiteral("kept"));
+}
+
 void ContentResourcesTest::startNotesAreThoseOfTheFirstPage() {
     QTextBrowser reNotes;
     QVERIFY(content::LoadStartNotes(&reNotes));
@@ -352,6 +379,28 @@ void ContentResourcesTest::noPaneShowsLinksWithoutLinkHandling() {
         QVERIFY(content::LoadRichTextResource(&pane, name));
         QVERIFY2(!HasAnchor(pane.document()), qPrintable(name));
     }
+}
+
+void ContentResourcesTest::everyRichTextKeepsToOneTypeface_data() {
+    everyRichTextIsThereInPortuguese_data();
+}
+
+// Examples such as "000789/24.1 ABCDE" are set off by weight, not by a typewriter face
+// that clashes with the panes' own.
+void ContentResourcesTest::everyRichTextKeepsToOneTypeface() {
+    QFETCH(QString, name);
+    QTextDocument document;
+    document.setHtml(content::RtfDocumentToHtml(content::ReadRichTextResource(name)));
+    QSet<QString> families;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const QString& family : format.fontFamilies().toStringList())
+                families.insert(family);
+            QVERIFY2(!format.fontFixedPitch(), qPrintable(it.fragment().text()));
+        }
+    }
+    QVERIFY2(families.size() <= 1, qPrintable(QStringList(families.values()).join(u',')));
 }
 
 QTEST_MAIN(ContentResourcesTest)

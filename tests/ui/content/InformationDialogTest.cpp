@@ -80,6 +80,9 @@ void InformationDialogTest::layoutAndTexts() {
     QCOMPARE(dialog.sbClose->geometry(), QRect(319, 582, 118, 25));
     QCOMPARE(dialog.reInfo->geometry(), QRect(6, 6, 431, 566));
     QVERIFY(dialog.reInfo->isReadOnly());
+    // The text is read only when the dialog is shown.
+    QVERIFY(dialog.reInfo->toPlainText().isEmpty());
+    dialog.show();
     QVERIFY(dialog.reInfo->toPlainText().contains(QStringLiteral("algarismo verificador")));
     QVERIFY(dialog.reInfo->toPlainText().contains(QStringLiteral("NUIPC")));
     // Nothing of the layout lies outside the dialog.

@@ -5,9 +5,9 @@
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 
+#include "ui/StyleManager.h"
 #include "ui/content/ContentPages.h"
 #include "ui/content/ContentResources.h"
-#include "ui/StyleManager.h"
 #include "ui/content/WebAddresses.h"
 #include "ui/content/uDlgInformation.h"
 
@@ -94,13 +94,22 @@ void ContentTest::firstShowingLoadsPictureAndFormulas() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const char* panes[] = {"reTS1", "reTS2", "reTS3", "reTS4", "reTS5", "reTS6"};
     const char* headings[] = {"BI", "CC", "IBAN", "NIF", "NISS", "NUIPC"};
+    const auto formula = [&window, &panes](int i) {
+        return window.findChild<QTextBrowser*>(QString::fromLatin1(panes[i]))->toPlainText();
+    };
+    // The visible page's formula comes with the first showing; the others when their page
+    // is first shown.
+    for (int i = 1; i < 6; ++i) {
+        QVERIFY2(formula(i).isEmpty(), panes[i]);
+    }
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("PageControl"));
     for (int i = 0; i < 6; ++i) {
-        const QString text =
-            window.findChild<QTextBrowser*>(QString::fromLatin1(panes[i]))->toPlainText();
-        QVERIFY2(text.startsWith(QString::fromLatin1(headings[i]) +
-                                 QStringLiteral(" - forma de cálculo:")),
+        tabs->setCurrentIndex(i);
+        QVERIFY2(formula(i).startsWith(QString::fromLatin1(headings[i]) +
+                                       QStringLiteral(" - forma de cálculo:")),
                  panes[i]);
     }
+    tabs->setCurrentIndex(0);
     QCOMPARE(Picture(window.findChild<QLabel*>(QStringLiteral("imgRight"))),
              ResourcePicture("BILHETE_IDENTIDADE"));
 }
@@ -160,7 +169,11 @@ void ContentTest::otherPanesShowNoLinks() {
     WindowFixture fixture;
     fixture.window().show();
     QVERIFY(QTest::qWaitForWindowExposed(&fixture.window()));
+    for (int page = content::kPageCount - 1; page >= 0; --page) {
+        fixture.showPage(page); // every formula text loaded
+    }
     for (const char* name : {"reTS2", "reTS3", "reTS4", "reTS5", "reNotes"}) {
+        QVERIFY2(!fixture.find<QTextBrowser>(name)->toPlainText().isEmpty(), name);
         QVERIFY2(AnchorCount(fixture.find<QTextBrowser>(name)) == 0, name);
     }
     QCOMPARE(AnchorCount(fixture.find<QTextBrowser>("reTS1")), 1);

@@ -4,8 +4,13 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWheelEvent>
 
 using uitest::ModalCatcher;
 using uitest::WindowFixture;
@@ -34,6 +39,12 @@ private slots:
     void fieldsHoldNoMoreThanTheirPositions();
     void enterMovesToTheNextTabStop_data();
     void enterMovesToTheNextTabStop();
+    void endStopsAtTheFirstFreePosition_data();
+    void endStopsAtTheFirstFreePosition();
+    void endAfterCalcularLetsTheNextDigitIn();
+    void escapeAfterRefusalRestoresTextOfAClickDuringReactivation();
+    void refusedFieldKeepsTheUserOnItsPage_data();
+    void refusedFieldKeepsTheUserOnItsPage();
 };
 
 void FieldsTest::leavingWithEmptyLetterIsRefused_data() {
@@ -225,6 +236,153 @@ void FieldsTest::enterMovesToTheNextTabStop() {
     uitest::RunUntilIdle();
     QCOMPARE(f.window().focusWidget()->objectName(), to);
     QVERIFY(catcher.boxes().empty()); // Enter never runs Verificar
+}
+
+void FieldsTest::endStopsAtTheFirstFreePosition_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("BI partly filled") << "meNumberCalcBI"
+                                      << "123456"
+                                      << "7"
+                                      << "1234567_";
+    QTest::newRow("BI empty") << "meNumberCalcBI" << QString() << "5"
+                              << "5_______";
+    QTest::newRow("BI full: the last digit stays") << "meNumberCalcBI"
+                                                   << "12345678"
+                                                   << "9"
+                                                   << "12345678";
+    QTest::newRow("IBAN country letters only") << "meNumberCheckIBAN1"
+                                               << "ES"
+                                               << "91"
+                                               << "ES91";
+    QTest::newRow("NUIPC year") << "meYearCalcNUIPC"
+                                << "2"
+                                << "3"
+                                << "23";
+}
+
+// Home, then End, then more keys: typing goes on after what is there.
+void FieldsTest::endStopsAtTheFirstFreePosition() {
+    QFETCH(QString, field);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(QString, shown);
+    WindowFixture f;
+    ui::MaskEdit* edit = f.field(field.toLatin1().constData());
+    f.type(field.toLatin1().constData(), first);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_End);
+    QCOMPARE(edit->cursorPosition(), static_cast<int>(qMin(first.size(), edit->maxLength())));
+    uitest::TypeText(edit, then);
+    QCOMPARE(edit->text(), shown);
+    // Shift+End selects up to the same place.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(edit->selectionStart(), 0);
+    QCOMPARE(edit->selectedText().size(),
+             shown.indexOf(QLatin1Char('_')) < 0 ? shown.size() : shown.indexOf(QLatin1Char('_')));
+}
+
+// The sequence: "123456__" on the BI page, Calcular, End, then 7.
+void FieldsTest::endAfterCalcularLetsTheNextDigitIn() {
+    WindowFixture f;
+    ui::MaskEdit* edit = f.field("meNumberCalcBI");
+    f.type("meNumberCalcBI", QStringLiteral("123456"));
+    f.click("sbCalcBI");
+    auto* dc = f.find<QLabel>("lblDCBI");
+    auto* todo = f.find<QLabel>("lblTodoBI");
+    QVERIFY(!dc->text().isEmpty());
+    QVERIFY(!todo->text().isEmpty());
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, '7');
+    QVERIFY(dc->text().isEmpty());
+    QVERIFY(todo->text().isEmpty());
+    QCOMPARE(edit->text(), QStringLiteral("1234567_"));
+    QCOMPARE(edit->fieldText(), QStringLiteral(" 1234567"));
+    QCOMPARE(f.window().Counters().contaNCalcBI, 7);
+}
+
+// The sequence on the IBAN page: ES91 / 21000418450200051332, Verificar, Enter
+// closes the result; the click on "Cód. País" lands before the window is active again;
+// Ctrl+A, Backspace, E, Tab is refused; Enter closes the refusal; Escape brings back ES91,
+// the text the field had when this visit began.
+void FieldsTest::escapeAfterRefusalRestoresTextOfAClickDuringReactivation() {
+    WindowFixture f;
+    ModalCatcher catcher(uitest::CloseBy::pressEnter);
+    ui::MaskEdit* country = f.field("meNumberCheckIBAN1");
+    f.type("meNumberCheckIBAN1", QStringLiteral("ES91"));
+    f.type("edtNumberCheckIBAN2", QStringLiteral("21000418450200051332"));
+    f.click("sbCheckIBAN");
+    QCOMPARE(catcher.boxes().size(), size_t(1));
+    QVERIFY(!f.window().isActiveWindow());
+    QTest::mouseClick(country, Qt::LeftButton, {}, QPoint(8, country->height() / 2));
+    Reactivate(f);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(country));
+    QTest::keyClick(country, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(country, Qt::Key_Backspace);
+    QTest::keyClick(country, 'E');
+    QCOMPARE(country->text(), QStringLiteral("E___"));
+    QTest::keyClick(country, Qt::Key_Tab);
+    uitest::RunUntilIdle();
+    QCOMPARE(catcher.boxes().size(), size_t(2));
+    QCOMPARE(catcher.boxes().back().text, ui::MaskEdit::kInvalidInput);
+    Reactivate(f);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(country));
+    QTest::keyClick(country, Qt::Key_Escape);
+    QCOMPARE(country->text(), QStringLiteral("ES91"));
+    QCOMPARE(country->fieldText(), QStringLiteral("ES91"));
+}
+
+void FieldsTest::refusedFieldKeepsTheUserOnItsPage_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("click on the BI tab") << "click";
+    QTest::newRow("Ctrl+Tab") << "ctrl+tab";
+    QTest::newRow("wheel over the tabs") << "wheel";
+}
+
+// "5Z" in the CC letters field, then an attempt to go to another page: the refusal is
+// shown, the CC page stays, the focus is back in the field. Escape abandons the change,
+// after which the page can be left.
+void FieldsTest::refusedFieldKeepsTheUserOnItsPage() {
+    QFETCH(QString, how);
+    WindowFixture f;
+    ModalCatcher catcher;
+    auto* tabs = f.find<QTabWidget>("PageControl");
+    QTabBar* bar = tabs->tabBar();
+    ui::MaskEdit* letters = f.field("meLetrasCheckCC");
+    f.type("meLetrasCheckCC", QStringLiteral("5Z"));
+    QCOMPARE(tabs->currentIndex(), 1);
+    QSignalSpy switched(tabs, &QTabWidget::currentChanged);
+    const auto tryToLeave = [&] {
+        if (how == QLatin1String("click")) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+        } else if (how == QLatin1String("ctrl+tab")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        } else {
+            const QPointF at = bar->tabRect(0).center();
+            QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+        }
+        uitest::RunUntilIdle();
+    };
+    tryToLeave();
+    QCOMPARE(catcher.boxes().size(), size_t(1));
+    QCOMPARE(catcher.boxes().front().text, ui::MaskEdit::kInvalidInput);
+    QCOMPARE(switched.count(), 0);
+    QCOMPARE(tabs->currentIndex(), 1);
+    Reactivate(f);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(letters));
+    QCOMPARE(letters->cursorPosition(), 2);
+    QCOMPARE(letters->text(), QStringLiteral("5Z__"));
+
+    QTest::keyClick(letters, Qt::Key_Escape);
+    tryToLeave();
+    QCOMPARE(catcher.boxes().size(), size_t(1));
+    QVERIFY(tabs->currentIndex() != 1);
 }
 
 QTEST_MAIN(FieldsTest)

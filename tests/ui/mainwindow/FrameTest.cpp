@@ -1,9 +1,9 @@
 // The main window's frame: names, captions, sizes, commands, menus, hints, glyphs and the
 // visual style.
-#include "ui/MaskEdit.h"
-#include "ui/StyleManager.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
+#include "ui/MaskEdit.h"
+#include "ui/StyleManager.h"
 
 #include <QEnterEvent>
 #include <QGroupBox>
@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -38,6 +39,7 @@ private slots:
     void statusBarShowsTheLongHintUnderThePointer();
     void cyanDuskAppliesAndUnknownStyleReportsError();
     void fechar1ClosesTheWindow();
+    void overflowingTabsShowScrollArrows();
 };
 
 void FrameTest::windowIsFixedAndNamed() {
@@ -147,14 +149,14 @@ void FrameTest::pagesInOrderWithTheirGroupCaptions() {
     auto* tabs = f.find<QTabWidget>("PageControl");
     const QStringList captions{"BI", "CC", "IBAN", "NIF", "NISS", "NUIPC"};
     const char* const groups[][2] = {
-        {"Cálcular o dígito de controlo (DC) de um BI:", "Verificar se um BI com o dc é válido:"},
+        {"Calcular o dígito de controlo (DC) de um BI:", "Verificar se um BI com o dc é válido:"},
         {"Exemplos de números de Cartão de Cidadão válidos:",
          "Verificar se um CC com os 2 dc é válido:"},
         {"Exemplos de números IBAN válidos:", "Verificar se um número IBAN é válido:"},
-        {"Cálcular o dígito de controlo (DC) de um NIF:", "Verificar se um NIF com o dc é válido:"},
-        {"Cálcular o dígito de controlo (DC) de um NISS:",
+        {"Calcular o dígito de controlo (DC) de um NIF:", "Verificar se um NIF com o dc é válido:"},
+        {"Calcular o dígito de controlo (DC) de um NISS:",
          "Verificar se um NISS com o dc é válido:"},
-        {"Cálcular o dígito de controlo (DC) de um NUIPC:", "Verificar se um NUIPC é válido:"},
+        {"Calcular o dígito de controlo (DC) de um NUIPC:", "Verificar se um NUIPC é válido:"},
     };
     QCOMPARE(tabs->count(), 6);
     for (int i = 0; i < 6; ++i) {
@@ -287,8 +289,17 @@ void FrameTest::formulaPanesAreReadOnlyCream() {
 void FrameTest::statusBarShowsTheLongHintUnderThePointer() {
     WindowFixture f;
     auto* panel = f.find<QLabel>("StatusBarPanel0");
-    QVERIFY(!f.find<QLabel>("StatusBarPanel1")->text().isEmpty());
+    auto* attribution = f.find<QLabel>("StatusBarPanel1");
+    QVERIFY(!attribution->text().isEmpty());
     QCOMPARE(panel->width(), 250);
+    // Panel 1 sits right after panel 0, not at the far end of the bar, and shows its
+    // whole text.
+    const int gap = attribution->x() - panel->geometry().right() - 1;
+    QVERIFY2(gap >= 0 && gap <= 8, qPrintable(QString::number(gap)));
+    QVERIFY(attribution->width() >= 50);
+    QVERIFY(attribution->width() >=
+            attribution->fontMetrics().horizontalAdvance(attribution->text()));
+    QVERIFY(attribution->geometry().right() < f.window().statusBar()->width() - 100);
     auto* sb = f.find<QToolButton>("sbCalcBI");
     const QPointF inside(10, 10);
     QEnterEvent enter(inside, inside, sb->mapToGlobal(inside));
@@ -332,6 +343,48 @@ void FrameTest::fechar1ClosesTheWindow() {
     fechar->trigger();
     uitest::RunUntilIdle();
     QVERIFY(!f.window().isVisible());
+}
+
+// With the splitter dragged left the tabs overflow; their scroll buttons must draw arrows,
+// which take many dark pixels, not the dot left when the button's padding eats the arrow.
+void FrameTest::overflowingTabsShowScrollArrows() {
+    QVERIFY(ui::TrySetStyle(QStringLiteral("Cyan Dusk"), true));
+    WindowFixture f;
+    auto* splitter = f.find<QSplitter>("SplitterLeft");
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({200, sizes.value(0) + sizes.value(1) - 200});
+    uitest::RunUntilIdle();
+    QTabBar* bar = f.find<QTabWidget>("PageControl")->tabBar();
+    int buttons = 0;
+    for (QToolButton* scroll : bar->findChildren<QToolButton*>()) {
+        if (!scroll->isVisible()) {
+            continue;
+        }
+        ++buttons;
+        const QImage image = scroll->grab().toImage();
+        // The arrow is what stands out from the button's face, the commonest colour.
+        QHash<QRgb, int> counts;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x) {
+                ++counts[image.pixel(x, y)];
+            }
+        }
+        QRgb face = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > counts.value(face)) {
+                face = it.key();
+            }
+        }
+        int dark = 0;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x) {
+                dark += qGray(image.pixel(x, y)) < qGray(face) - 40 ? 1 : 0;
+            }
+        }
+        QVERIFY2(dark >= 8, qPrintable(QStringLiteral("%1 dark pixels").arg(dark)));
+        QVERIFY(scroll->width() >= 14);
+    }
+    QCOMPARE(buttons, 2);
 }
 
 QTEST_MAIN(FrameTest)

@@ -1,10 +1,11 @@
 // The message box component on its own: its configured buttons, the icon per dialog type,
 // the sound index rule and the sound list.
-#include "ui/MBoxDlg.h"
 #include "UiTestSupport.h"
+#include "ui/MBoxDlg.h"
 #include "ui/WaveList.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +18,7 @@ private slots:
     void buttonsAsConfigured();
     void waveIndexIgnoresNegativesAndOutOfRangeIsSilent();
     void soundListHoldsThreeRecordings();
+    void textKeepsARightMarginLikeTheIconsLeftOne();
 };
 
 void MessageBoxTest::buttonsAsConfigured_data() {
@@ -102,6 +104,42 @@ void MessageBoxTest::soundListHoldsThreeRecordings() {
     QCOMPARE(sounds.lastRequested(), 2);
     QVERIFY(!sounds.Play(7));
     QCOMPARE(sounds.lastRequested(), 2);
+}
+
+// The longest verdict: the text ends well before the right edge, at least as far in as the
+// icon starts from the left edge, rather than running up against the frame.
+void MessageBoxTest::textKeepsARightMarginLikeTheIconsLeftOne() {
+    ui::WaveList sounds;
+    ui::MBoxDlg box(&sounds);
+    box.setButtons(ui::mbOK);
+    box.setDialogType(ui::DialogType::warning);
+    int iconLeft = -1;
+    int textRight = -1;
+    int textInkRight = -1;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            return;
+        }
+        auto* icon = modal->findChild<QWidget*>(QStringLiteral("imgIcon"));
+        auto* text = modal->findChild<QLabel*>(QStringLiteral("lblMessage"));
+        iconLeft = icon->mapTo(modal, QPoint(0, 0)).x();
+        textRight = modal->width() - text->mapTo(modal, QPoint(text->width(), 0)).x();
+        int widest = 0;
+        for (const QString& line : text->text().split(QLatin1Char('\n'))) {
+            widest = qMax(widest, text->fontMetrics().horizontalAdvance(line));
+        }
+        textInkRight = modal->width() - text->mapTo(modal, QPoint(0, 0)).x() - widest;
+    });
+    ModalCatcher catcher(uitest::CloseBy::pressEnter);
+    box.Execute(QStringLiteral("Atenção"),
+                QStringLiteral("O número 123456780 NÃO está correcto!\r\rVerifique os valores "
+                               "introduzidos."));
+    QCOMPARE(catcher.boxes().size(), size_t(1));
+    QVERIFY(iconLeft >= 12);
+    QVERIFY2(textRight >= iconLeft,
+             qPrintable(QStringLiteral("%1 %2").arg(textRight).arg(iconLeft)));
+    QVERIFY2(textInkRight >= iconLeft, qPrintable(QString::number(textInkRight)));
 }
 
 QTEST_MAIN(MessageBoxTest)

@@ -1,14 +1,15 @@
 // Walks through the six pages of the real main window, as a user would, and saves a
 // screenshot of each after a Calcular and after a verdict. Run on a display (for
 // example Xvfb, see scripts/screenshot.sh): mainwindow_screenshots <output folder>.
-#include "app/Startup.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -17,9 +18,18 @@ namespace {
 
 QString g_folder;
 
+QWidget* g_window = nullptr;
+
+// The part of the screen that shows the main window and the box open over it.
 void SaveScreen(const QString& name) {
+    QRect area = g_window->frameGeometry().adjusted(-8, -8, 8, 8);
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        area |= modal->frameGeometry().adjusted(-8, -8, 8, 8);
+    }
     QScreen* screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0).save(QDir(g_folder).filePath(name + QStringLiteral(".png")));
+    area &= screen->geometry();
+    screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(QDir(g_folder).filePath(name + QStringLiteral(".png")));
 }
 
 void Settle() {
@@ -66,6 +76,7 @@ int main(int argc, char* argv[]) {
     app::Startup::PrepareApplication();
     uitest::WindowFixture f;
     f.window().move(16, 16);
+    g_window = &f.window();
 
     const Step steps[] = {
         {0, "meNumberCalcBI=12345678;meNumberCheckBI=12345678;meDCCheckBI=9", "sbCalcBI",
@@ -97,6 +108,14 @@ int main(int argc, char* argv[]) {
         ClickAndGrabBox(f, step.check, QString::fromLatin1(step.name) + QStringLiteral("-verdict"));
         Settle();
     }
+    // The pages squeezed by the splitter, so the tabs overflow and show their scroll
+    // arrows.
+    auto* splitter = f.find<QSplitter>("SplitterLeft");
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({200, sizes.value(0) + sizes.value(1) - 200});
+    Settle();
+    SaveScreen(QStringLiteral("tabs-overflow"));
+    splitter->setSizes(sizes);
     // The window alone, for the README.
     f.showPage(0);
     Settle();

@@ -31,5 +31,5 @@ add_library(tessalune_ui STATIC
     ${_ui}/uDlgMainMenu.cpp
     ${_ui_resources})
 set_target_properties(tessalune_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore Qt6::Widgets
+target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore formscaler Qt6::Widgets
                       Qt6::Multimedia)

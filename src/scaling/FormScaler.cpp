@@ -366,6 +366,7 @@ void TFormScaler::Rescale(QSize client) {
     FPrevScaleX = factors.sx;
     FPrevScaleY = factors.sy;
     FPrevScaleF = factors.sf;
+    RefreshInheritedFonts(FOwner);
     // Splitters share out their room once the layouts have given them their size.
     SettleLayouts(FOwner);
     for (auto it = splitterSizes.begin(); it != splitterSizes.end(); ++it) {
@@ -488,9 +489,7 @@ void TFormScaler::FirstShow() {
     }
     ApplyWindowLimits();
     if (QWindow* window = FOwner->windowHandle()) {
-        connect(
-            window, &QWindow::screenChanged, this, [this] { ApplyWindowLimits(); },
-            Qt::UniqueConnection);
+        connect(window, &QWindow::screenChanged, this, [this] { ApplyWindowLimits(); });
     }
     const QMargins margins = FrameMargins(FOwner);
     const QRect frame = FOwner->frameGeometry();

@@ -111,6 +111,29 @@ bool UsesParentFont(const QWidget* widget) {
     return !widget->testAttribute(Qt::WA_SetFont);
 }
 
+namespace {
+
+bool SameSize(const QFont& a, const QFont& b) {
+    return a.pixelSize() == b.pixelSize() && qFuzzyCompare(a.pointSizeF(), b.pointSizeF());
+}
+
+} // namespace
+
+void RefreshInheritedFonts(QWidget* root) {
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        const QWidget* parent = widget->parentWidget();
+        if (widget->isWindow() || !UsesParentFont(widget) || !parent ||
+            SameSize(widget->font(), parent->font())) {
+            continue;
+        }
+        widget->setFont(QFont()); // no font of its own: the parent's, where Qt hands it down
+        if (!SameSize(widget->font(), parent->font())) {
+            widget->setFont(parent->font());
+            widget->setAttribute(Qt::WA_SetFont, false); // still the parent's, not its own
+        }
+    }
+}
+
 Placement PlacementOf(const QWidget* widget) {
     const QWidget* parent = widget->parentWidget();
     if (qobject_cast<const QSplitter*>(parent)) {

@@ -35,6 +35,11 @@ void ApplyFontSize(QWidget* widget, const QFont& reference, int size);
 // Whether a widget takes its font from its parent (no font of its own).
 bool UsesParentFont(const QWidget* widget);
 
+// Widgets on their parent's font take it again below `root`. Under an application style
+// sheet a widget keeps the font it had when it was polished instead of following its
+// parent, so the scaled fonts are handed down explicitly.
+void RefreshInheritedFonts(QWidget* root);
+
 enum class Placement { free, layout, splitter };
 Placement PlacementOf(const QWidget* widget);
 // A widget placed by itself whose size is the one its content asks for.

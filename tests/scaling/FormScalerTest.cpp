@@ -101,6 +101,7 @@ private slots:
     void widerOnlyMovesAndWidensButKeepsFonts();
     void exclusionsKeepGeometryOrFont();
     void controlsOnTheParentFontFollowTheForm();
+    void parentFontsFollowUnderAStyleSheet();
     void controlsInAFrameHaveRecordsOfTheirOwn();
     void controlsAddedAndRemovedAtRunTime();
     void disabledScalerLeavesTheControlsAlone();
@@ -183,6 +184,23 @@ void FormScalerTest::controlsOnTheParentFontFollowTheForm() {
     QCOMPARE(label->font(), t.form->font());
     const int formReference = qRound(11 * t.scaler->RunDpi().height() / 96.0);
     QCOMPARE(t.form->font().pixelSize(), (formReference + 1) / 2); // rounded: 5.5 -> 6
+}
+
+// An application style sheet fixes a widget's inherited font when it is polished; the
+// scaled form font must still reach widgets that have no record (no name) of their own.
+void FormScalerTest::parentFontsFollowUnderAStyleSheet() {
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: navy; }"));
+    {
+        TestForm t;
+        auto* holder = new QWidget(t.form.get());
+        holder->setGeometry(10, 250, 200, 40);
+        auto* unnamed = new QLabel(QStringLiteral("sem nome"), holder);
+        t.show();
+        t.scaleBy(0.5, 0.5);
+        QCOMPARE(QFontInfo(unnamed->font()).pixelSize(), t.form->font().pixelSize());
+        QCOMPARE(t.find("lblParent")->font().pixelSize(), t.form->font().pixelSize());
+    }
+    qApp->setStyleSheet(QString());
 }
 
 void FormScalerTest::controlsInAFrameHaveRecordsOfTheirOwn() {

@@ -201,14 +201,14 @@ TCtrlInfo TFormScaler::MakeRunTimeRecord(QWidget* control, const QString& parent
     record.AutoSize = IsSizedToContent(control);
     const int size = FontPixelSize(control->font(), control->logicalDpiY());
     record.Font = control->font();
-    record.Font.setPixelSize(RebaseFont(size, FPrevScaleF));
+    record.Font.setPixelSize(Unscale(size, FPrevScaleF));
     record.OldFontSize = size;
 
     const QRect now = control->geometry();
-    record.Left = RebaseFont(now.left(), FPrevScaleX);
-    record.Top = RebaseFont(now.top(), FPrevScaleY);
-    record.Width = RebaseFont(now.width(), FPrevScaleX);
-    record.Height = RebaseFont(now.height(), FPrevScaleY);
+    record.Left = Unscale(now.left(), FPrevScaleX);
+    record.Top = Unscale(now.top(), FPrevScaleY);
+    record.Width = Unscale(now.width(), FPrevScaleX);
+    record.Height = Unscale(now.height(), FPrevScaleY);
     record.OldLeft = now.left();
     record.OldTop = now.top();
     record.OldWidth = now.width();
@@ -325,6 +325,15 @@ bool TFormScaler::eventFilter(QObject* watched, QEvent* event) {
         if (!FShown && !FOwner->isMinimized()) {
             FShown = true;
             FirstShow();
+        }
+        break;
+    case QEvent::Move:
+        // A window manager may put its frame around the window only after the first show;
+        // the placement then takes the frame into account.
+        if (FShown && !FOwner->isMaximized() && !FOwner->isMinimized() &&
+            FrameMargins(FOwner) != FPlacedMargins) {
+            ApplyWindowLimits();
+            PlaceOnScreen();
         }
         break;
     case QEvent::WindowStateChange:
@@ -479,8 +488,14 @@ void TFormScaler::ApplyWindowLimits() {
     }
     minClient = minClient.boundedTo(maxClient).expandedTo({0, 0});
     const QSize unbounded(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    ApplyLimits(FOwner, (minClient + menu).boundedTo(unbounded),
-                (maxClient + menu).boundedTo(unbounded));
+    const QSize maximum = (maxClient + menu).boundedTo(unbounded);
+    // Without a minimum of its own the window keeps the one its layout gives it.
+    const bool ownMinimum = !minClient.isNull() ||
+                            FOwner->minimumSize().width() > maximum.width() ||
+                            FOwner->minimumSize().height() > maximum.height();
+    ApplyLimits(FOwner,
+                ownMinimum ? (minClient + menu).boundedTo(unbounded) : FOwner->minimumSize(),
+                maximum);
 }
 
 void TFormScaler::FirstShow() {
@@ -491,15 +506,21 @@ void TFormScaler::FirstShow() {
     if (QWindow* window = FOwner->windowHandle()) {
         connect(window, &QWindow::screenChanged, this, [this] { ApplyWindowLimits(); });
     }
+    PlaceOnScreen();
+    if (!FIsResized) {
+        Rescale(ClientSize(FOwner));
+    }
+}
+
+// Moves and sizes the window in one step, its frame within the work area.
+void TFormScaler::PlaceOnScreen() {
     const QMargins margins = FrameMargins(FOwner);
+    FPlacedMargins = margins;
     const QRect frame = FOwner->frameGeometry();
     const QRect placed =
         FirstShowRect(frame, {FormWidth, FormHeight}, UsableSize(), WorkArea(), FormPos);
     if (placed != frame) {
         FOwner->setGeometry(placed.marginsRemoved(margins));
-    }
-    if (!FIsResized) {
-        Rescale(ClientSize(FOwner));
     }
 }
 

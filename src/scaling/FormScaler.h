@@ -14,6 +14,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QMargins>
 #include <QObject>
 #include <QStringList>
 
@@ -102,6 +103,7 @@ private:
                      QHash<QSplitter*, QList<int>>& splitterSizes);
     void FixMaximised();
     void FirstShow();
+    void PlaceOnScreen();
     void ApplyWindowLimits();
     QSize UsableSize() const;
     QRect WorkArea() const;
@@ -131,6 +133,7 @@ private:
     bool FHooked = false;
     bool FShown = false;
     bool FInRescale = false;
+    QMargins FPlacedMargins; // the frame the first placement allowed for
     // The form's own size limits (client area) at the running density.
     QSize FDesignMinClient;
     QSize FDesignMaxClient;

@@ -72,8 +72,12 @@ int ScaleControlFont(int size, double sf) {
     return std::max(1, Truncate(size * sf));
 }
 
+int Unscale(int value, double factor) {
+    return factor == 0.0 ? value : Round(value / factor);
+}
+
 int RebaseFont(int currentSize, double previousSf) {
-    return previousSf == 0.0 ? currentSize : Round(currentSize / previousSf);
+    return Unscale(currentSize, previousSf);
 }
 
 QRect ScaleGeometry(const QRect& reference, double sx, double sy) {

@@ -56,6 +56,8 @@ Factors ScaleFactors(QSize client, QSize reference, QSize designDpi, QSize runDp
 // The form font is rounded, a control font truncated; neither goes below 1.
 int ScaleFormFont(int size, double sf);
 int ScaleControlFont(int size, double sf);
+// A reference value taken back from one applied with `factor` (kept when it is 0).
+int Unscale(int value, double factor);
 // A reference font size taken back from a size applied with the previous factor.
 int RebaseFont(int currentSize, double previousSf);
 

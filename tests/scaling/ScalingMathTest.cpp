@@ -120,6 +120,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FontTable,
                                            FontCase{11, 1.5, 17, 16}, // 16.5
                                            FontCase{8, 2.0, 16, 16}));
 
+TEST(Unscale, TakesTheReferenceBackFromTheValueAppliedLast) {
+    EXPECT_EQ(Unscale(20, 0.5), 40);
+    EXPECT_EQ(Unscale(33, 1.5), 22);
+    EXPECT_EQ(Unscale(7, 0.0), 7);
+}
+
 TEST(RebaseFont, TakesTheReferenceBackFromTheSizeAppliedLast) {
     EXPECT_EQ(RebaseFont(7, 0.9), 8); // 7.78
     EXPECT_EQ(RebaseFont(16, 2.0), 8);

@@ -72,6 +72,17 @@ QSize WindowSizeFor(const QWidget* form, QSize client) {
     return client + QSize(0, MenuHeight(form));
 }
 
+QMargins FrameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+QSize MarginsSize(const QMargins& margins) {
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
 TBorderStyle BorderStyleOf(const QWidget* form) {
     const Qt::WindowFlags flags = form->windowFlags();
     if (flags.testFlag(Qt::FramelessWindowHint)) {

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QMargins>
 #include <QSize>
 
 class QWidget;
@@ -23,6 +24,10 @@ int MenuHeight(const QWidget* form);
 QSize ClientSize(const QWidget* form);
 // The window size for a client size.
 QSize WindowSizeFor(const QWidget* form, QSize client);
+
+// The frame a window manager draws around a window, and its total width and height.
+QMargins FrameMargins(const QWidget* window);
+QSize MarginsSize(const QMargins& margins);
 
 TBorderStyle BorderStyleOf(const QWidget* form);
 // An application style sheet is this program's custom visual style.

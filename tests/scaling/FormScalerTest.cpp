@@ -105,6 +105,7 @@ private slots:
     void controlsInAFrameHaveRecordsOfTheirOwn();
     void controlsAddedAndRemovedAtRunTime();
     void disabledScalerLeavesTheControlsAlone();
+    void screenUpdatesAreFrozenWhileControlsMove();
     void onExitResizeReportsTheFactors();
     void activeScalersListTheLoadedOnes();
     void layoutsAndSplittersFollowTheirScaledLimits();
@@ -244,6 +245,37 @@ void FormScalerTest::disabledScalerLeavesTheControlsAlone() {
     t.scaler->SetEnabled(true);
     t.scaleBy(0.5, 0.6);
     QCOMPARE(t.at("edtA").width(), qRound(before.width() * 0.5));
+}
+
+// Records whether the form repainted while a control was being moved.
+class MoveWatcher : public QObject {
+public:
+    explicit MoveWatcher(QWidget* form) : form_(form) {}
+    int moves = 0;
+    int movesWhileUpdating = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+            ++moves;
+            movesWhileUpdating += form_->updatesEnabled() ? 1 : 0;
+        }
+        return false;
+    }
+
+private:
+    QWidget* form_;
+};
+
+void FormScalerTest::screenUpdatesAreFrozenWhileControlsMove() {
+    TestForm t;
+    t.show();
+    MoveWatcher watcher(t.form.get());
+    t.find("edtA")->installEventFilter(&watcher);
+    t.scaleBy(0.5, 0.5);
+    QVERIFY(watcher.moves > 0);
+    QCOMPARE(watcher.movesWhileUpdating, 0);
+    QVERIFY(t.form->updatesEnabled());
 }
 
 void FormScalerTest::onExitResizeReportsTheFactors() {

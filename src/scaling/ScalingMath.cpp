@@ -146,8 +146,14 @@ QRect FirstShowRect(const QRect& frame, QSize firstShowSize, QSize usable, const
                     TScalerFormPos pos) {
     const QSize size = (BothSet(firstShowSize) ? firstShowSize : frame.size()).boundedTo(usable);
     if (pos == rpDefault) {
-        const int left = std::min(frame.left(), workArea.left() + workArea.width() - size.width());
-        const int top = std::min(frame.top(), workArea.top() + workArea.height() - size.height());
+        // Also moved right or down when it starts before the work area (a position saved
+        // on a larger desktop), so the caption stays within reach.
+        const int left =
+            std::max(workArea.left(),
+                     std::min(frame.left(), workArea.left() + workArea.width() - size.width()));
+        const int top =
+            std::max(workArea.top(),
+                     std::min(frame.top(), workArea.top() + workArea.height() - size.height()));
         return {left, top, size.width(), size.height()};
     }
     const int index = static_cast<int>(pos) - static_cast<int>(rpTopLeft);

@@ -83,7 +83,8 @@ QRect SizingRect(const QRect& dragged, QSize formMin, QSize formMax);
 
 // The window rectangle (frame included) for the first show: the first-show size when set,
 // else the current one, each limited to the usable size, placed in the work area by `pos`;
-// rpDefault keeps the position but moves the window left or up to end inside the area.
+// rpDefault keeps the position but moves the window left or up to end inside the area
+// (and right or down to start inside it).
 QRect FirstShowRect(const QRect& frame, QSize firstShowSize, QSize usable, const QRect& workArea,
                     TScalerFormPos pos);
 

@@ -18,7 +18,8 @@ add_library(tessalune_content STATIC
     ${tessalune_content_rcc}
 )
 set_target_properties(tessalune_content PROPERTIES AUTOMOC ON)
-target_link_libraries(tessalune_content PUBLIC tessalune_rtf Qt6::Widgets settingsstore versionrecord)
+target_link_libraries(tessalune_content PUBLIC tessalune_rtf Qt6::Widgets settingsstore versionrecord
+                      formscaler)
 
 # Draws the side panel's specimen pictures; scripts/draw-pictures.sh runs it.
 add_executable(tessalune-draw-pictures content/tools/DrawPictures.cpp)

@@ -32,7 +32,8 @@ add_library(tessalune_ui STATIC
     ${_ui}/uDlgMainMenu.cpp
     ${_ui_resources})
 set_target_properties(tessalune_ui PROPERTIES AUTOMOC ON)
-target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore Qt6::Widgets)
+target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore formscaler
+                      Qt6::Widgets)
 
 # The audio output, a module loaded on the first sound (WaveList), beside the executables:
 # the program neither links nor loads the audio stack before a sound is needed.

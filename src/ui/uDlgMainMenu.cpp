@@ -9,6 +9,7 @@
 #include "ui/StandardBoxes.h"
 #include "ui/WaveList.h"
 
+#include "scaling/FormScaler.h"
 #include "settings/SettingsDC.h"
 #include "settings/SettingsFiles.h"
 
@@ -99,6 +100,7 @@ TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder,
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(0, 0);
+    PlaceFormScaler();
 
     // Key preview and hint suppression see events before the window's controls do.
     qApp->installEventFilter(this);
@@ -112,6 +114,17 @@ TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder,
 TdlgMainMenu::~TdlgMainMenu() {
     qApp->removeEventFilter(this);
     FormDestroy();
+}
+
+// Keeps the controls in proportion to the window and the screen's density; the window was
+// designed with a client area of 668 x 621 pixels at 96 pixels per inch.
+void TdlgMainMenu::PlaceFormScaler() {
+    FormScaler = new scaling::TFormScaler(this);
+    FormScaler->DesignFrmW = kClientWidth;
+    FormScaler->DesignFrmH = kClientHeight;
+    FormScaler->DesignDpiW = 96;
+    FormScaler->DesignDpiH = 96;
+    FormScaler->Loaded();
 }
 
 void TdlgMainMenu::FormCreate(std::unique_ptr<TdlgInformation> startupInformation) {

@@ -22,6 +22,10 @@ class QTextEdit;
 class QToolButton;
 class TdlgInformation;
 
+namespace scaling {
+class TFormScaler;
+}
+
 namespace ui {
 
 class MaskEdit;
@@ -69,6 +73,7 @@ private:
     void ApplicationEventsHint(const QString& hint);
 
     // Frame.
+    void PlaceFormScaler();
     void BuildActions();
     void BuildMenus();
     void BuildFrame();
@@ -146,6 +151,7 @@ private:
     // Components.
     MBoxDlg* MBoxDlg_ = nullptr;
     WaveList* WaveList_ = nullptr;
+    scaling::TFormScaler* FormScaler = nullptr;
 
     // The action list and its actions.
     QObject* ActionManager_ = nullptr;

@@ -3,6 +3,8 @@
 #include "settings/SettingsDC.h"
 #include "ui/content/ContentResources.h"
 
+#include "scaling/FormScaler.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
@@ -22,6 +24,14 @@ constexpr QPoint kCheckBoxAt{64, kBottomBandTop + 10};
 constexpr QRect kCloseButton{319, kBottomBandTop + 10, 118, 25};
 const QColor kCream(255, 255, 249);
 
+// Keeps the dialog on the screen and its controls in proportion when the screen is small.
+void PlaceFormScaler(QDialog* dialog) {
+    auto* scaler = new scaling::TFormScaler(dialog);
+    scaler->DesignFrmW = kClientSize.width();
+    scaler->DesignFrmH = kClientSize.height();
+    scaler->Loaded();
+}
+
 void ShowStandardError(const QString& message) {
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
 }
@@ -33,6 +43,7 @@ TdlgInformation::TdlgInformation(std::filesystem::path settingsFile, QWidget* pa
     : QDialog(parent), settingsFile_(std::move(settingsFile)),
       reportError_(std::move(reportError)) {
     BuildLayout();
+    PlaceFormScaler(this);
     FormCreate();
 }
 

@@ -1,0 +1,40 @@
+// The scaling record of one control, found by the control's name.
+#pragma once
+
+#include <QFont>
+#include <QSize>
+#include <QString>
+
+namespace scaling {
+
+struct TCtrlInfo {
+    QString Name;
+    // Reference geometry: at the running density and the reference client size.
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    // Geometry and font size applied last.
+    int OldLeft = 0;
+    int OldTop = 0;
+    int OldWidth = 0;
+    int OldHeight = 0;
+    int OldFontSize = 0;
+    // Reference font; its pixel size is the reference size.
+    QFont Font;
+    bool ParentFont = false;
+    bool OrgParentFont = false;
+    // For controls inside a frame: the frame's name.
+    QString ParentName;
+    // For a frame: the number of components it owns.
+    int ChildCtlCnt = 0;
+    // Size limits at the reference size. A layout places the controls it manages, so
+    // for those the limits carry the scaling.
+    QSize MinSize;
+    QSize MaxSize;
+    // Sized to its content (a label's text): after each rescale it takes the size its
+    // scaled font needs, and keeps only its position from the record.
+    bool AutoSize = false;
+};
+
+} // namespace scaling

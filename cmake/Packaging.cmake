@@ -28,10 +28,13 @@ set(_executables tessalune tessalune-dc tessalune-update)
 if(TARGET upd)
     list(APPEND _executables upd)
 endif()
+# tessalune-release-files: what scripts/release.sh builds before packaging.
+add_custom_target(tessalune-release-files)
 foreach(_executable IN LISTS _executables)
     if(TARGET ${_executable})
         set_target_properties(${_executable} PROPERTIES INSTALL_RPATH "")
         install(TARGETS ${_executable} RUNTIME DESTINATION ${_folder})
+        add_dependencies(tessalune-release-files ${_executable})
     endif()
 endforeach()
 

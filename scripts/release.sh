@@ -78,7 +78,8 @@ target="$serve${sub_folder:+/$sub_folder}"
 mkdir -p "$(dirname "$target")"
 staging=$(mktemp -d "$(dirname "$target")/.release.XXXXXX")
 trap 'rm -rf "$staging"' EXIT
-tar -xzf "$archive" -C "$staging"
+# GNU tar would take backslashes in a -C folder as escapes.
+(cd "$staging" && tar -xzf "$archive")
 release="$staging/tessalune"
 "$release/tessalune-update" publish "$release" "$base_url" --out "$staging/$control_name" \
     "${publish_options[@]}"

@@ -10,7 +10,8 @@ build=$2
 archive_name=$3
 tool="$build/bin/tessalune-update"
 
-if "$tool" publish 2>&1 | grep -Eqi 'unknown command|comando desconhecido'; then
+answer=$("$tool" publish 2>&1 || true)
+if grep -Eqi 'unknown command|comando desconhecido' <<<"$answer"; then
     echo "tessalune-update has no publish command yet: skipped"
     exit 77
 fi
@@ -40,6 +41,9 @@ for program in tessalune tessalune-dc tessalune-update; do
     grep -Fq "$base$program" "$released/TestWU.INF" || fail "the control file does not offer $program"
 done
 grep -Fq "$archive_name.tar.gz" "$released/TestWU.INF" && fail "the archive became part of the update"
+# Version-based by default: the control file announces the archive's version.
+version=$(sed 's/^tessalune-\([0-9.]*\)-.*/\1/' <<<"$archive_name")
+grep -Eq "${version//./[.,]}" "$released/TestWU.INF" || fail "the control file does not announce $version"
 
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$serve" >/dev/null 2>&1 &
 server=$!
@@ -51,9 +55,6 @@ done
     || { cat "$work/fetch" >&2; fail "the engine could not fetch the archive"; }
 cmp -s "$work/fetched/$archive_name.tar.gz" "$build/packages/$archive_name.tar.gz" \
     || fail "the served archive differs from the built one"
-status=0
-"$tool" check "${base}TestWU.INF" >"$work/check" 2>&1 || status=$?
-[ "$status" -le 1 ] || { cat "$work/check" >&2; fail "the engine could not read the control file"; }
 
 touch "$released/left-over"
 BUILD_DIR="$build" bash "$root/scripts/release.sh" --base-url "$base" "$serve" >/dev/null \

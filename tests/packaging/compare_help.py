@@ -66,11 +66,18 @@ def help_facts(text, tool_name):
     statuses = set()
     current = None
     in_statuses = False
+    usage_command = None
     for line in text.splitlines():
         usage = re.match(r"\s*" + re.escape(tool_name) + r"\s+([a-z]+)\b(.*)", line)
         if usage:
-            commands.setdefault(usage.group(1), set()).update(OPTION.findall(usage.group(2)))
+            usage_command = usage.group(1)
+            commands.setdefault(usage_command, set()).update(OPTION.findall(usage.group(2)))
             continue
+        # A usage line too long for one line goes on, indented, with its next "[".
+        if usage_command and re.match(r"\s+\[", line):
+            commands[usage_command].update(OPTION.findall(line))
+            continue
+        usage_command = None
         heading = re.match(r"([a-z]+) [A-Z]", line)
         if heading:
             current = heading.group(1)

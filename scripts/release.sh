@@ -102,4 +102,4 @@ if [ "$port" = "$host_port" ]; then
 fi
 echo "release $archive_name published in $target"
 echo "control file: $base_url$control_name"
-echo "to try it: python3 -m http.server $port --bind 127.0.0.1 --directory $serve"
+printf 'to try it: python3 -m http.server %s --bind 127.0.0.1 --directory %q\n' "$port" "$serve"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Unpacks the release archive into a fresh folder and uses it as a person would: the
-# command-line companions answer, the program starts on a virtual display until its main
+# command-line companions answer, the program starts (twice) on a virtual display until its main
 # window is there and is closed through its close box, and afterwards the folder holds the
 # archive's files and the settings file controlo.ini, nothing else.
 #   archive_run.sh ARCHIVE CLOSE_PROGRAM_WINDOWS
@@ -37,12 +37,11 @@ export TESSALUNE_UPDATE_URL="http://127.0.0.1:$unused_port/wuTestWU/TestWU.INF"
 
 cat >"$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
-# Runs on the virtual display: starts the program from another folder, closes its windows,
-# and waits for it to end by itself.
+# Runs on the virtual display: starts the program, closes its windows,
+# and waits for it to end by itself. The closed windows' titles go to standard output.
 set -uo pipefail
 folder=$1
 closer=$2
-cd /
 QT_QPA_PLATFORM=xcb "$folder/tessalune" &
 program=$!
 "$closer" "$program" "Tessalune - " 60
@@ -61,8 +60,23 @@ status=$?
 [ "$closed" -eq 0 ] || exit 1
 [ "$status" -eq 0 ] || { echo "FAIL: the program ended with status $status" >&2; exit 1; }
 SESSION
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$folder" "$closer" \
-    || fail "the program did not start and close cleanly"
+
+# Started from a folder of its own, which must stay empty: the program's files are beside it.
+mkdir "$work/elsewhere"
+run_program() {
+    (cd "$work/elsewhere" && xvfb-run -a -s "-screen 0 1024x768x24" \
+        bash "$work/session.sh" "$folder" "$closer") >"$work/$1" || {
+        cat "$work/$1" >&2
+        fail "the program did not start and close cleanly ($1)"
+    }
+    cat "$work/$1"
+}
+# The first run warns that controlo.ini is missing; the second finds the one the first wrote.
+run_program first-run
+grep -q '^closing: Atenção$' "$work/first-run" || fail "the first run did not warn about controlo.ini"
+run_program second-run
+grep -q '^closing: Atenção$' "$work/second-run" && fail "the second run did not find controlo.ini"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "the program wrote into its working folder: $(ls -A "$work/elsewhere")"
 
 ( cd "$place" && find tessalune | sort ) >"$work/after"
 echo "tessalune/controlo.ini" >>"$work/before"

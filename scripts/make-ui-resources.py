@@ -5,6 +5,7 @@ Run once after changing a drawing or a sound; the outputs are committed:
   resources/sounds/{warning,error,ok}.wav   16-bit stereo PCM
   resources/glyphs/{calc,check}.png         32x16: enabled image, then disabled image
   resources/icons/tessalune.png             32x32 program icon
+  resources/icons/tessalune-128.png         the same drawing at 128x128, for desktop menus
 Only the standard library is used, so the files can be rebuilt anywhere.
 """
 import math
@@ -186,6 +187,15 @@ def make_images():
         enabled = render(16, paint)
         write_png(os.path.join(glyphs, name + ".png"), 32, 16, side_by_side(enabled, disabled(enabled)))
     write_png(os.path.join(ROOT, "icons", "tessalune.png"), 32, 32, render(32, icon))
+    make_large_icon()
+
+
+def make_large_icon():
+    # The icon is drawn on a 32-unit grid; desktop menus and software centres want more pixels.
+    size = 128
+    scale = 32.0 / size
+    write_png(os.path.join(ROOT, "icons", "tessalune-128.png"), size, size,
+              render(size, lambda x, y: icon(x * scale, y * scale)))
 
 
 if __name__ == "__main__":

@@ -44,9 +44,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/README.md DESTINATION ${_folder})
 install(FILES ${CMAKE_SOURCE_DIR}/docs/man/tessalune-dc.1 ${CMAKE_SOURCE_DIR}/docs/man/tessalune-update.1
         DESTINATION ${_folder}/man/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/tessalune.png
-        DESTINATION ${_folder}/share/icons/hicolor/32x32/apps RENAME ${TESSALUNE_APP_ID}.png)
+        DESTINATION ${_folder}/share/icons RENAME ${TESSALUNE_APP_ID}-32x32.png)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/icons/tessalune-128.png
-        DESTINATION ${_folder}/share/icons/hicolor/128x128/apps RENAME ${TESSALUNE_APP_ID}.png)
+        DESTINATION ${_folder}/share/icons RENAME ${TESSALUNE_APP_ID}-128x128.png)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/tessalune.metainfo.xml.in
                ${CMAKE_BINARY_DIR}/packaging/${TESSALUNE_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${TESSALUNE_APP_ID}.metainfo.xml

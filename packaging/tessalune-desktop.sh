@@ -107,7 +107,8 @@ install_entry() {
     fi
     local size icon
     for size in "${icon_sizes[@]}"; do
-        icon="$folder/share/icons/hicolor/$size/apps/$app_id.png"
+        # One name per size in the archive: an update places files by their names.
+        icon="$folder/share/icons/$app_id-$size.png"
         mkdir -p "$data/icons/hicolor/$size/apps"
         write_atomically "$data/icons/hicolor/$size/apps/$app_id.png" <"$icon"
     done

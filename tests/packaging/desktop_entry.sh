@@ -76,7 +76,7 @@ check_installed_in() {
     [ "$(entry_value "$entry" Path)" = "$folder" ] || fail "Path is not the program's folder"
     [ "$(entry_value "$entry" Icon)" = "$app_id" ] || fail "Icon"
     for size in 32x32 128x128; do
-        cmp -s "$folder/share/icons/hicolor/$size/apps/$app_id.png" \
+        cmp -s "$folder/share/icons/$app_id-$size.png" \
             "$data/icons/hicolor/$size/apps/$app_id.png" || fail "icon $size not installed"
     done
 }

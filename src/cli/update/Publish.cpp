@@ -1,9 +1,10 @@
 #include "cli/update/Publish.h"
 
+#include "ini/IniFile.h"
 #include "selfupdate/apply/StagedFile.h"
+#include "selfupdate/check/KeyFiles.h"
 #include "selfupdate/core/Checksums.h"
 #include "selfupdate/core/VersionText.h"
-#include "ini/IniFile.h"
 #include "settings/ReplacingFile.h"
 #include "version/VersionRecord.h"
 
@@ -60,8 +61,8 @@ std::int32_t Checksum(const QString& file, bool useCrc32) {
     return useCrc32 ? selfupdate::FileCRC32(file) : selfupdate::ByteSumChecksum(file);
 }
 
-// Every file of the release but our own products: "_NEW" copies, the control file, hidden
-// files. Top-level executables are the program's components.
+// Every file of the release but our own products: "_NEW" copies, the control file and its
+// signature, hidden files. Top-level executables are the program's components.
 QList<ReleaseFile> ListRelease(const QString& folder, const QString& controlFile) {
     QList<ReleaseFile> files;
     const QDir root(folder);
@@ -71,7 +72,8 @@ QList<ReleaseFile> ListRelease(const QString& folder, const QString& controlFile
         const QString relative = root.relativeFilePath(info.absoluteFilePath());
         if (info.fileName().startsWith(QLatin1Char('.')) ||
             info.fileName().endsWith(kNewSuffix, Qt::CaseInsensitive) ||
-            info.absoluteFilePath() == controlFile)
+            info.absoluteFilePath() == controlFile ||
+            info.absoluteFilePath() == controlFile + QStringLiteral(".sig"))
             continue;
         const bool component = !relative.contains(QLatin1Char('/')) && info.isExecutable();
         files.append({info.absoluteFilePath(), relative,
@@ -101,8 +103,8 @@ QString CheckNames(const QList<ReleaseFile>& files, const QString& appComps) {
     return {};
 }
 
-void WriteUpdateSection(ini::IniFile& ini, const PublishOptions& options,
-                        const QString& mainPath, const version::tfvi& mainVersion) {
+void WriteUpdateSection(ini::IniFile& ini, const PublishOptions& options, const QString& mainPath,
+                        const version::tfvi& mainVersion) {
     const std::string section = "update";
     ini.WriteString(section, "signature", "Tessalune");
     ini.WriteString(section, "descr",
@@ -127,7 +129,7 @@ void WriteUpdateSection(ini::IniFile& ini, const PublishOptions& options,
 }
 
 void WriteFileSection(ini::IniFile& ini, int n, const ReleaseFile& file,
-                      const PublishOptions& options) {
+                      const PublishOptions& options, bool sign) {
     const std::string section = "file" + std::to_string(n);
     const QFileInfo info(file.path);
     const auto size = static_cast<int>(std::min<qint64>(info.size(), INT32_MAX));
@@ -143,6 +145,33 @@ void WriteFileSection(ini::IniFile& ini, int n, const ReleaseFile& file,
     ini.WriteString(section, "targetdir", TargetDir(file.relative).toStdString());
     ini.WriteInteger(section, "filesize", size);
     ini.WriteString(section, "descr", file.relative.toStdString());
+    if (sign) {
+        const auto digest =
+            selfupdate::signing::Sha256OfFile(QFile::encodeName(file.path).toStdString());
+        ini.WriteString(section, "sha256", digest.value_or(std::string()));
+    }
+}
+
+// "2026-12-13T10:00:00Z": the time of signing, so a replayed older release can be told apart.
+std::string SignedNow() {
+    return QDateTime::currentDateTimeUtc()
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"))
+        .toStdString();
+}
+
+// The detached signature over the control file's exact bytes, beside it as "<name>.sig".
+bool WriteSignature(const QString& controlFile, const ini::IniFile& ini,
+                    const selfupdate::signing::KeyPair& keys) {
+    const auto signature = selfupdate::signing::Sign(keys, ini.Bytes());
+    try {
+        settings::ReplacingFile out(
+            QFile::encodeName(controlFile + QStringLiteral(".sig")).toStdString());
+        out.Write(selfupdate::signing::ToBase64(signature) + "\n");
+        out.Commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 bool WriteControlFile(const QString& path, const ini::IniFile& ini) {
@@ -163,7 +192,8 @@ std::optional<PublishOptions> ParsePublishArguments(const QStringList& arguments
     QStringList positional;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QLatin1String("--kind") || argument == QLatin1String("--out")) {
+        if (argument == QLatin1String("--kind") || argument == QLatin1String("--out") ||
+            argument == QLatin1String("--sign")) {
             if (i + 1 >= arguments.size()) {
                 *error = argument + QStringLiteral(" needs a value");
                 return std::nullopt;
@@ -171,6 +201,8 @@ std::optional<PublishOptions> ParsePublishArguments(const QStringList& arguments
             const QString value = arguments[++i];
             if (argument == QLatin1String("--out")) {
                 options.out = value;
+            } else if (argument == QLatin1String("--sign")) {
+                options.signKey = value;
             } else if (value == QLatin1String("version")) {
                 options.kind = PublishOptions::Kind::Version;
             } else if (value == QLatin1String("checksum")) {
@@ -235,8 +267,20 @@ int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return kExitCannotPublish;
     }
 
+    std::optional<selfupdate::signing::KeyPair> keys;
+    if (!options->signKey.isEmpty()) {
+        keys = selfupdate::signing::ReadSecretKeyFile(
+            QFile::encodeName(options->signKey).toStdString());
+        if (!keys) {
+            err << "tessalune-update: " << options->signKey << " is not a secret key file\n";
+            return kExitCannotPublish;
+        }
+    }
+
     ini::IniFile ini;
     WriteUpdateSection(ini, *options, mainPath, mainVersion);
+    if (keys)
+        ini.WriteString("update", "signed", SignedNow());
     ini.WriteInteger("application", "appupdate", 1);
     ini.WriteString("application", "appname", "{APP}\\" + std::string(kMainExecutable));
     ini.WriteString("application", "appcomps", appComps.toStdString());
@@ -248,11 +292,15 @@ int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err)
             err << "tessalune-update: cannot write " << file.servedName << '\n';
             return kExitCannotPublish;
         }
-        WriteFileSection(ini, static_cast<int>(i + 1), file, *options);
+        WriteFileSection(ini, static_cast<int>(i + 1), file, *options, keys.has_value());
         out << Url(options->baseUrl, file.servedName) << '\n';
     }
     if (!WriteControlFile(controlFile, ini)) {
         err << "tessalune-update: cannot write " << controlFile << '\n';
+        return kExitCannotPublish;
+    }
+    if (keys && !WriteSignature(controlFile, ini, *keys)) {
+        err << "tessalune-update: cannot write " << controlFile << ".sig\n";
         return kExitCannotPublish;
     }
     out << "control file: " << controlFile << '\n';
@@ -262,9 +310,10 @@ int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err)
 QString PublishUsageText() {
     return QStringLiteral(
         "  tessalune-update publish FOLDER BASEURL [--kind version|checksum|date] [--out FILE]\n"
-        "                           [--crc32]\n"
+        "                           [--crc32] [--sign KEYFILE]\n"
         "publish  writes the control file (FOLDER/TestWU.INF unless --out) for the release in\n"
         "         FOLDER served at BASEURL; the program's executables get \"_NEW\" copies.\n"
+        "         --sign adds each file's SHA-256 and signs the control file (NAME.sig).\n"
         "         exit 0: written, 1: the folder cannot be published, 2: usage error.\n");
 }
 

@@ -1,4 +1,5 @@
 // tessalune-update publish FOLDER BASEURL [--kind version|checksum|date] [--out FILE] [--crc32]
+//                          [--sign KEYFILE]
 //
 // Writes the update control file for a release folder that will be served at BASEURL: the
 // update section (by the main executable's version record, checksum or date), the application
@@ -26,6 +27,7 @@ struct PublishOptions {
     Kind kind = Kind::Version;
     QString out;           // empty: FOLDER/TestWU.INF
     bool useCrc32 = false; // the engine's UseCRC32 (off in the program): which checksum to write
+    QString signKey;       // the publisher's secret key file; empty: an unsigned release
 };
 
 // The arguments after "publish"; on failure nothing and the reason in *error.

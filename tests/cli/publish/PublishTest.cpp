@@ -1,5 +1,7 @@
 // tessalune-update publish on a real release folder: the control file it writes is read back
 // with the engine's own reader, and its numbers are those of the files.
+#include "selfupdate/check/KeyFiles.h"
+#include "selfupdate/check/ReleaseVerification.h"
 #include "selfupdate/core/Checksums.h"
 #include "selfupdate/core/ControlFile.h"
 #include "support/ArchiveFiles.h"
@@ -98,6 +100,38 @@ TEST(PublishTool, WritesAControlFileTheEngineReadsBack) {
     const std::string first = ReadBytes(release.folder / "TestWU.INF");
     ASSERT_EQ(Publish({Q(release.folder.path()), kBase}).exitCode, 0);
     EXPECT_EQ(ReadBytes(release.folder / "TestWU.INF"), first);
+}
+
+// A signed release: each file's SHA-256, the signing date, and a signature over the control
+// file's exact bytes that the publisher's public key accepts.
+TEST(PublishTool, SignedReleasesCarryDigestsAndASignature) {
+    Release release;
+    TempFolder keys;
+    const auto pair = selfupdate::signing::GenerateKeyPair();
+    ASSERT_TRUE(pair && selfupdate::signing::WriteNewKeyPair(keys / "release.key", *pair).ok);
+
+    const ToolRun run =
+        Publish({Q(release.folder.path()), kBase, "--sign", Q(keys / "release.key")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const std::string bytes = ReadBytes(release.folder / "TestWU.INF");
+    const auto check = selfupdate::signing::VerifyControlFile(
+        bytes, ReadBytes(release.folder / "TestWU.INF.sig"), {pair->publicKey}, "");
+    EXPECT_EQ(check.verdict, selfupdate::signing::ReleaseVerdict::Accepted);
+    EXPECT_FALSE(check.signedAt.empty());
+
+    ControlFile control(release.path("TestWU.INF"));
+    EXPECT_EQ(control.readInteger("files", "count", 0), 3) << "the signature is no release file";
+    const char* originals[] = {"helper", "tessalune", "dados/tabelas/iban paises.dat"};
+    for (int n = 1; n <= 3; ++n) {
+        const QString digest = control.readText(selfupdate::FileSectionName(n), "sha256");
+        EXPECT_TRUE(selfupdate::signing::FileMatchesDigest(release.folder / originals[n - 1],
+                                                           digest.toStdString()))
+            << n;
+    }
+
+    EXPECT_EQ(
+        Publish({Q(release.folder.path()), kBase, "--sign", Q(keys / "missing.key")}).exitCode, 1);
+    EXPECT_EQ(Publish({Q(release.folder.path()), kBase, "--sign"}).exitCode, 2);
 }
 
 TEST(PublishTool, ChecksumAndDateKindsAndTheCrcVariant) {

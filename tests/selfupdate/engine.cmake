@@ -48,3 +48,8 @@ add_test(NAME engine_windows_test COMMAND engine_windows_test)
 set_tests_properties(engine_windows_test PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;http_proxy=;HTTP_PROXY=;https_proxy=;all_proxy="
     TIMEOUT 120 LABELS selfupdate)
+
+# Signed releases: the control file's signature, replays and tampering.
+tessalune_engine_gtest(engine_signed_release_test ${CMAKE_CURRENT_LIST_DIR}/engine/SignedReleaseTest.cpp)
+target_link_libraries(engine_signed_release_test PRIVATE selfupdate_signing)
+tessalune_add_version_record(engine_signed_release_test VERSION 1.0.0.0)

@@ -83,9 +83,24 @@ constexpr std::array<const char*, 72> kTemplates = {
     "Cannot connect to SFTP host : %s",                  // 980
 };
 
+// Reports of this program's own, beyond the engine's numbered set: signed releases.
+struct OwnTemplate {
+    int id;
+    const char* text;
+};
+constexpr std::array<OwnTemplate, 2> kOwnTemplates = {{
+    {StatusId::ReleaseSignatureRefused, "Release signature refused : %s"},
+    {StatusId::DigestMismatch, "Downloaded file does not match its signed digest : %s"},
+}};
+
 } // namespace
 
 QString StatusTemplate(int id) {
+    for (const OwnTemplate& own : kOwnTemplates) {
+        if (own.id == id) {
+            return QString::fromLatin1(own.text);
+        }
+    }
     const int index = id - kFirstTemplateId;
     if (index < 0 || index >= static_cast<int>(kTemplates.size())) {
         return {};

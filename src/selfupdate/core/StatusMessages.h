@@ -60,10 +60,13 @@ inline constexpr int DownloadingCaption = 978;
 inline constexpr int CheckVersions = 979;
 inline constexpr int CannotConnectSftpHost = 980;
 inline constexpr int SftpSession = 986; // argument is the whole text
+// The program's own reports, above the engine's set.
+inline constexpr int ReleaseSignatureRefused = 990;
+inline constexpr int DigestMismatch = 991;
 } // namespace StatusId
 
-// The English template of an id (909 ... 980), with at most one "%s"; empty for any other
-// id, including 908.
+// The English template of an id (909 ... 980, and the program's own 990 and 991), with at most
+// one "%s"; empty for any other id, including 908.
 QString StatusTemplate(int id);
 
 // The message text of a report: ids 18 and 986 give the argument itself; otherwise the

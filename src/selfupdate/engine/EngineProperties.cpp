@@ -167,6 +167,7 @@ const std::vector<Property>& Properties() {
         {"CodePage", Number(&TUpdateEngine::CodePage)},
         {"SocketBuffLen", Number(&TUpdateEngine::SocketBuffLen)},
         {"CheckTimeOut", Number(&TUpdateEngine::CheckTimeOut)},
+        {"PublicKeys", Text(&TUpdateEngine::PublicKeys)},
     };
     return table;
 }

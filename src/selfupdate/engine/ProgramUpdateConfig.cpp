@@ -2,6 +2,9 @@
 
 #include "selfupdate/engine/UpdateEngine.h"
 
+#ifndef TESSALUNE_UPDATE_PUBLIC_KEY_DEFAULT
+#define TESSALUNE_UPDATE_PUBLIC_KEY_DEFAULT ""
+#endif
 #ifndef TESSALUNE_UPDATE_URL_DEFAULT
 #define TESSALUNE_UPDATE_URL_DEFAULT "http://127.0.0.1:8080/wuTestWU/TestWU.INF"
 #endif
@@ -28,6 +31,7 @@ void ApplyProgramUpdateConfig(TUpdateEngine& engine) {
     engine.Logging = false;
     engine.SignatureCheck = false;
     engine.Signature = QStringLiteral("Tessalune");
+    engine.PublicKeys = QStringLiteral(TESSALUNE_UPDATE_PUBLIC_KEY_DEFAULT);
 }
 
 } // namespace selfupdate

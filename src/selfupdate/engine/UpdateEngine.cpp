@@ -51,6 +51,8 @@ void TUpdateEngine::ConvertPrefix(const QString& prefix, QString& s) {
 }
 
 ControlFile TUpdateEngine::OpenControlFile() {
+    if (m_control && m_control->fileName() == m_controlFileName)
+        return *m_control;
     DateTimeFormats formats;
     formats.dateFormat = DateFormat;
     formats.dateSeparator = DateSeparator;
@@ -58,6 +60,7 @@ ControlFile TUpdateEngine::OpenControlFile() {
     formats.timeSeparator = TimeSeparator;
     ControlFile file(m_controlFileName, formats);
     file.setPathExpander([this](const QString& text) { return ExpandPrefixes(text); });
+    m_control = std::make_shared<const ControlFile>(file);
     return file;
 }
 

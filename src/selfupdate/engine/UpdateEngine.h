@@ -148,6 +148,11 @@ public:
     int SocketBuffLen = 65536;
     // Milliseconds a whole NewVersionAvailable may take, whatever the server does; 0: no bound.
     int CheckTimeOut = 0;
+    // The publisher's Ed25519 public keys (base64, separated by commas or blanks). When set, a
+    // control file is read only with a valid detached signature ("<address>.sig") by one of
+    // them, and every downloaded file must have the SHA-256 its signed section gives. Empty:
+    // unsigned releases are accepted as they are.
+    QString PublicKeys;
 
     // Setting the log name also sets the one process-wide log name.
     QString LogFileName() const { return m_logFileName; }
@@ -284,6 +289,9 @@ protected:
 
 private:
     ControlFile OpenControlFile();
+    // With PublicKeys set: the downloaded control file's signature and signing date; false (with
+    // its report) when the release must not be read.
+    bool VerifyReleaseSignature(const QString& address);
     bool HasConnection() const;
     bool DialUp(bool prompt);
     bool ShowsErrorBoxes() const;
@@ -329,6 +337,8 @@ private:
     // The file the last URLGetFile placed (or its hook provided); empty when none.
     QString m_lastPlaced;
     QString m_controlFileSource;
+    // The parse of the control file downloaded last: read once per download.
+    std::shared_ptr<const ControlFile> m_control;
 
     QString m_controlFileName;
     QDateTime m_newVersionDate;

@@ -24,7 +24,7 @@ namespace selfupdate {
 namespace {
 
 // A control file is a few kilobytes; anything this large is refused while it downloads.
-constexpr std::int64_t kControlFileLimit = 16 * 1024 * 1024;
+constexpr std::int64_t kControlFileLimit = ControlFile::kMaxBytes;
 
 } // namespace
 
@@ -96,6 +96,9 @@ int TUpdateEngine::GetControlFile() {
     ReportStatus(StatusId::ControlFileFound, {}, 0, 3);
     m_controlFileName = WinTempDir() + URLtoFile(address);
     m_controlFileSource = address;
+    m_control.reset(); // a new download is parsed anew
+    if (!VerifyReleaseSignature(address))
+        return 5;
 
     int result = 0;
     const ControlFile control = OpenControlFile();

@@ -30,12 +30,16 @@ add_library(selfupdate STATIC
     ${_su}/engine/UpdateEngineFileList.cpp
     ${_su}/engine/UpdateEngineTransfer.cpp
     ${_su}/engine/UpdateEngineVersionCheck.cpp
+    ${_su}/engine/UpdateEngineSignature.cpp
     ${_su}/engine/UpdateEngine.h
 )
 set_target_properties(selfupdate PROPERTIES AUTOMOC ON)
 find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core versionrecord Qt6::Core
-    PRIVATE PkgConfig::CURL Threads::Threads)
+    PRIVATE PkgConfig::CURL Threads::Threads selfupdate_signing)
+set(TESSALUNE_UPDATE_PUBLIC_KEY "" CACHE STRING
+    "The publisher's Ed25519 public key(s), base64, comma-separated: the program then accepts only signed releases (docs/signed-releases.md); empty accepts unsigned ones")
 set_source_files_properties(${_su}/engine/ProgramUpdateConfig.cpp PROPERTIES
-    COMPILE_DEFINITIONS "TESSALUNE_UPDATE_URL_DEFAULT=\"${TESSALUNE_UPDATE_URL}\"")
+    COMPILE_DEFINITIONS
+    "TESSALUNE_UPDATE_URL_DEFAULT=\"${TESSALUNE_UPDATE_URL}\";TESSALUNE_UPDATE_PUBLIC_KEY_DEFAULT=\"${TESSALUNE_UPDATE_PUBLIC_KEY}\"")

@@ -3,6 +3,7 @@
 add_executable(tessalune-update
     update/main.cpp
     update/Keygen.cpp
+    update/PublicKeyOption.cpp
     update/UpdateCommandLine.cpp
     update/TextPerson.cpp
     update/UpdateRunner.cpp

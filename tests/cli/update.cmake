@@ -6,6 +6,14 @@ if(TARGET engine_test_support AND TARGET tessalune-update)
     target_compile_definitions(update_tool_test PRIVATE
         TESSALUNE_UPDATE_TOOL="$<TARGET_FILE:tessalune-update>")
     add_dependencies(update_tool_test tessalune-update)
+
+    add_executable(signed_check_tool_test ${CMAKE_CURRENT_LIST_DIR}/update/SignedCheckTest.cpp)
+    target_link_libraries(signed_check_tool_test PRIVATE engine_test_support selfupdate_signing)
+    target_compile_definitions(signed_check_tool_test PRIVATE
+        TESSALUNE_UPDATE_TOOL="$<TARGET_FILE:tessalune-update>")
+    add_dependencies(signed_check_tool_test tessalune-update)
+    gtest_discover_tests(signed_check_tool_test
+        PROPERTIES TIMEOUT 120 LABELS "cli;selfupdate" DISCOVERY_MODE PRE_TEST)
     gtest_discover_tests(update_tool_test
         PROPERTIES TIMEOUT 120 LABELS "cli;selfupdate"
         DISCOVERY_TIMEOUT 30

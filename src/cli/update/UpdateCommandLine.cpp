@@ -58,14 +58,16 @@ ParsedCommand ParseUpdateCommandLine(const QStringList& arguments) {
 QString UsageText() {
     return QStringLiteral(
         "usage:\n"
-        "  tessalune-update check URL [--set Property=Value ...]\n"
+        "  tessalune-update check URL [--set Property=Value ...] [--public-key KEY]\n"
         "  tessalune-update fetch URL FOLDER [--set Property=Value ...]\n"
         "\n"
         "check  asks whether the control file at URL announces a newer version;\n"
         "       exit 0: new version, 1: none, 2: usage or configuration error.\n"
         "fetch  downloads the file at URL into FOLDER; exit 0: fetched, 1: failed.\n"
         "--set  sets an engine property by name, e.g. --set UpdateType=ftpUpdate\n"
-        "       --set Host=127.0.0.1 --set VersionCheck=vcAlways (booleans true/false).\n");
+        "       --set Host=127.0.0.1 --set VersionCheck=vcAlways (booleans true/false).\n"
+        "--public-key  checks as a program built with the publisher's public key (base64,\n"
+        "       or its .pub file): only signed releases are read.\n");
 }
 
 } // namespace updatecli

@@ -1,5 +1,6 @@
 // tessalune-update: what the update engine sees, for publishers checking their server.
 #include "cli/update/Keygen.h"
+#include "cli/update/PublicKeyOption.h"
 #include "cli/update/Publish.h"
 #include "cli/update/UpdateCommandLine.h"
 #include "cli/update/UpdateRunner.h"
@@ -25,7 +26,13 @@ int main(int argc, char** argv) {
         return updatecli::RunKeygen(arguments.mid(1), out, err);
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("publish"))
         return updatecli::RunPublish(arguments.mid(1), out, err);
-    const updatecli::ParsedCommand parsed = updatecli::ParseUpdateCommandLine(arguments);
+    QString keyError;
+    const auto expanded = updatecli::ExpandPublicKeyOption(arguments, &keyError);
+    if (!expanded) {
+        err << "tessalune-update: " << keyError << '\n';
+        return updatecli::kExitUsageOrConfiguration;
+    }
+    const updatecli::ParsedCommand parsed = updatecli::ParseUpdateCommandLine(*expanded);
     if (!parsed.ok) {
         err << "tessalune-update: " << parsed.error << '\n' << updatecli::UsageText();
         return updatecli::kExitUsageOrConfiguration;

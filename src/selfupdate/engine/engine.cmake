@@ -1,5 +1,6 @@
 # selfupdate: the update engine (connection, transfers, version check) over its transports and
-# the program's own engine configuration. QtCore and the network libraries only: what a person
+# the program's own engine configuration. QtCore and the network libraries only (libssh2 is
+# opened on first use by selfupdate_sftp): what a person
 # sees goes through PersonInterface, implemented by selfupdate_gui (gui/gui.cmake) and by the
 # command line.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
@@ -14,6 +15,7 @@ add_library(selfupdate STATIC
     ${_su}/transport/FtpTransport.cpp
     ${_su}/transport/HttpTransport.cpp
     ${_su}/transport/LocalFileTransport.cpp
+    ${_su}/transport/SftpTransport.cpp
     ${_su}/transport/Transport.cpp
     ${_su}/transport/UrlText.cpp
     ${_su}/download/DownloadFile.cpp
@@ -21,6 +23,7 @@ add_library(selfupdate STATIC
     ${_su}/download/FileList.h
     ${_su}/check/UpdateState.cpp
     ${_su}/engine/EngineProperties.cpp
+    ${_su}/engine/HostKeyState.cpp
     ${_su}/engine/PersonInterface.cpp
     ${_su}/engine/ProgramUpdateConfig.cpp
     ${_su}/engine/TransferThread.cpp
@@ -36,6 +39,6 @@ set_target_properties(selfupdate PROPERTIES AUTOMOC ON)
 find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core versionrecord Qt6::Core
-    PRIVATE PkgConfig::CURL Threads::Threads)
+    PRIVATE selfupdate_sftp PkgConfig::CURL Threads::Threads)
 set_source_files_properties(${_su}/engine/ProgramUpdateConfig.cpp PROPERTIES
     COMPILE_DEFINITIONS "TESSALUNE_UPDATE_URL_DEFAULT=\"${TESSALUNE_UPDATE_URL}\"")

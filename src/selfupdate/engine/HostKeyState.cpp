@@ -1,0 +1,26 @@
+#include "selfupdate/engine/HostKeyState.h"
+
+#include "selfupdate/check/UpdateState.h"
+#include "selfupdate/engine/UpdateEngine.h"
+
+namespace selfupdate {
+
+TLastURLEntry HostKeyEntry(const TLastURLEntry& lastUrlEntry) {
+    if (!lastUrlEntry.Key.isEmpty() && !lastUrlEntry.Section.isEmpty())
+        return lastUrlEntry;
+    TLastURLEntry fallback;
+    fallback.Key = QStringLiteral("Software\\Tessalune");
+    fallback.Section = QStringLiteral("Update");
+    fallback.RegRoot = lurLOCALUSER;
+    return fallback;
+}
+
+std::shared_ptr<HostKeyStore> HostKeysOf(const TLastURLEntry& lastUrlEntry) {
+    auto state = std::make_shared<UpdateState>(HostKeyEntry(lastUrlEntry));
+    const QString name = QString::fromLatin1(kHostKeyValue);
+    return std::make_shared<SingleValueHostKeyStore>(
+        [state, name] { return state->read(name); },
+        [state, name](const QString& value) { return state->write(name, value); });
+}
+
+} // namespace selfupdate

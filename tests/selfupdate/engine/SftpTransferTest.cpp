@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 using namespace enginetest;
@@ -60,6 +62,30 @@ bool Listening(int port) {
     ::close(fd);
     return accepted;
 }
+
+// A TCP port that accepts connections (the kernel completes them) and never says a word.
+class SilentListener {
+public:
+    SilentListener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::listen(fd_, 4) == 0 &&
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            port_ = ntohs(address.sin_port);
+    }
+    ~SilentListener() { ::close(fd_); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
 
 class SftpEngine : public ::testing::Test {
 protected:
@@ -398,6 +424,45 @@ TEST_F(SftpEngine, NewVersionAvailableOverSftp) {
     EXPECT_FALSE(none.engine.NewVersionAvailable(false));
     EXPECT_TRUE(
         none.logLines().contains("[925] Update control file not found (Status:2) (Error:0)"));
+}
+
+// A server that never answers cannot hold the engine: the check's deadline and Cancel both end
+// the blocked connection.
+TEST_F(SftpEngine, SilentServerIsLeftAtTheDeadlineOrOnCancel) {
+    SilentListener silent;
+    ASSERT_NE(silent.port(), 0);
+    using Clock = std::chrono::steady_clock;
+    {
+        SCOPED_TRACE("the version check's deadline");
+        EngineHarness h;
+        Configure(h.engine);
+        h.engine.Port = silent.port();
+        h.engine.CheckTimeOut = 300;
+        const Clock::time_point start = Clock::now();
+        EXPECT_FALSE(h.engine.NewVersionAvailable(false));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(
+            CompareLines(kConnect +
+                             QStringList{kCannotStart, "[976] System error : Timeout was reached "
+                                                       "(Status:1) (Error:28)"} +
+                             kStop,
+                         h.logLines()),
+            QString());
+    }
+    {
+        SCOPED_TRACE("Cancel while the connection waits");
+        EngineHarness h;
+        Configure(h.engine);
+        h.engine.Port = silent.port();
+        QTimer::singleShot(100, [&] { h.engine.Cancel(); }); // as a Cancel button would
+        const Clock::time_point start = Clock::now();
+        ASSERT_EQ(h.engine.StartConnection(), 0);
+        EXPECT_EQ(h.engine.FTPConnect(), -1);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        h.engine.StopConnection();
+        EXPECT_EQ(CompareLines(kConnect + QStringList{kCannotStart} + kStop, h.logLines()),
+                  QString());
+    }
 }
 
 } // namespace

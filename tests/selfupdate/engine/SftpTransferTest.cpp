@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <type_traits>
 
 using namespace enginetest;
 using selfupdate::TUpdateEngine;
@@ -62,6 +63,21 @@ bool Listening(int port) {
     ::close(fd);
     return accepted;
 }
+
+// Whether the engine offers the one-call update; the test of it over SFTP waits for it.
+template <typename Engine>
+concept RunsWholeUpdates = requires(Engine& engine) {
+    engine.DoUpdate(false);
+};
+
+// Chosen by the engine's offer, so the call compiles before DoUpdate exists.
+template <typename Engine>
+requires RunsWholeUpdates<Engine>
+void RunWholeUpdate(Engine& engine) {
+    engine.DoUpdate(false);
+}
+template <typename Engine>
+void RunWholeUpdate(Engine&) {}
 
 // A TCP port that accepts connections (the kernel completes them) and never says a word.
 class SilentListener {
@@ -462,6 +478,37 @@ TEST_F(SftpEngine, SilentServerIsLeftAtTheDeadlineOrOnCancel) {
         h.engine.StopConnection();
         EXPECT_EQ(CompareLines(kConnect + QStringList{kCannotStart} + kStop, h.logLines()),
                   QString());
+    }
+}
+
+// The one-call update over SFTP: control file, file list, download into the file's folder and
+// the closing steps, all through the same connection.
+TEST_F(SftpEngine, DoUpdateOverSftp) {
+    if constexpr (!RunsWholeUpdates<TUpdateEngine>) {
+        GTEST_SKIP() << "the engine has no DoUpdate yet; this test runs once it has";
+    } else {
+        const QByteArray payload = Bytes(50000, 11);
+        EngineHarness h;
+        ASSERT_TRUE(QDir().mkpath(h.targetDir()));
+        ASSERT_TRUE(server().putFile("upd/tabela.dat", payload));
+        ASSERT_TRUE(server().putFile("upd/TestWU.INF",
+                                     "[update]\nunconditional=1\n[files]\ncount=1\n[file1]\n"
+                                     "url=sftp://127.0.0.1/any/where/tabela.dat\ntargetdir=" +
+                                         h.targetDir().toUtf8() + "\n"));
+        Configure(h.engine);
+        h.engine.URL = "sftp://127.0.0.1/upd/TestWU.INF";
+        h.engine.FTPDirectory = "/upd/";
+        h.engine.ShowDownloadProgress = false;
+        RunWholeUpdate(h.engine);
+        EXPECT_EQ(ReadAll(h.targetDir() + "tabela.dat"), payload);
+        const QStringList lines = h.logLines();
+        EXPECT_TRUE(lines.contains(kSession)) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter("[980]"), QStringList());
+        EXPECT_TRUE(lines.contains("[948] Finished processing update control file (Status:3) "
+                                   "(Error:0)"))
+            << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.mid(lines.size() - 2), kStop);
+        EXPECT_EQ(h.leftoverTempFiles(), QStringList());
     }
 }
 

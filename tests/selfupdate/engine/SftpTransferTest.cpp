@@ -6,7 +6,7 @@
 #include "LogMatch.h"
 #include "TestServers.h"
 
-#include "support/SshServer.h"
+#include "support/SshServerFixture.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
@@ -28,6 +28,7 @@
 
 using namespace enginetest;
 using selfupdate::TUpdateEngine;
+using testing_support::AcceptsConnections;
 using testing_support::NoiseBytes;
 using testing_support::SshServer;
 
@@ -50,18 +51,6 @@ const QStringList kStop = {
 QByteArray Bytes(std::size_t size, unsigned seed) {
     const std::string noise = NoiseBytes(size, seed);
     return QByteArray(noise.data(), static_cast<qsizetype>(noise.size()));
-}
-
-// Whether something accepts connections on 127.0.0.1:port.
-bool Listening(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return accepted;
 }
 
 // Whether the engine offers the one-call update; the test of it over SFTP waits for it.
@@ -103,32 +92,16 @@ private:
     int port_ = 0;
 };
 
-class SftpEngine : public ::testing::Test {
+class SftpEngine : public testing_support::SshServerFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (!SshServer::unavailableReason().isEmpty())
-            return;
-        server_ = new SshServer;
-        if (!server_->start(&startError_)) {
-            delete server_;
-            server_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override {
-        const QString reason = SshServer::unavailableReason();
-        if (!reason.isEmpty())
-            GTEST_SKIP() << reason.toStdString();
-        ASSERT_NE(server_, nullptr) << startError_.toStdString();
+        SshServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The remembered host key lives in the user's configuration folder: a private one.
         ASSERT_TRUE(config_.isValid());
         ::setenv("XDG_CONFIG_HOME", QFile::encodeName(config_.path()).constData(), 1);
     }
-
-    static SshServer& server() { return *server_; }
 
     static void Configure(TUpdateEngine& engine) {
         engine.UpdateType = selfupdate::sftpUpdate;
@@ -147,10 +120,6 @@ protected:
     }
 
     QTemporaryDir config_;
-
-private:
-    static inline SshServer* server_ = nullptr;
-    static inline QString startError_;
 };
 
 struct FetchCase {
@@ -318,9 +287,10 @@ TEST_F(SftpEngine, LoginDialogCancelledOrPortLeftAt21) {
         h.engine.StopConnection();
         // A service answering on 21 fails the handshake instead.
         const QStringList failure =
-            Listening(21) ? QStringList{kCannotStart}
-                          : QStringList{"[980] Cannot connect to SFTP host : Cannot open socket "
-                                        "(Status:3) (Error:5)"};
+            AcceptsConnections(21)
+                ? QStringList{kCannotStart}
+                : QStringList{"[980] Cannot connect to SFTP host : Cannot open socket "
+                              "(Status:3) (Error:5)"};
         EXPECT_EQ(CompareLines(kConnect + failure + kStop, h.logLines()), QString());
     }
 }

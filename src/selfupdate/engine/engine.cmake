@@ -1,8 +1,7 @@
 # selfupdate: the update engine (connection, transfers, version check) over its transports and
 # the program's own engine configuration. QtCore and the network libraries only (libssh2 is
-# opened on first use by selfupdate_sftp): what a person
-# sees goes through PersonInterface, implemented by selfupdate_gui (gui/gui.cmake) and by the
-# command line.
+# opened on first use by selfupdate_sftp): what a person sees goes through PersonInterface,
+# implemented by selfupdate_gui (gui/gui.cmake) and by the command line.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 set(TESSALUNE_UPDATE_URL "http://127.0.0.1:8080/wuTestWU/TestWU.INF" CACHE STRING

@@ -6,6 +6,7 @@
 #include "LogMatch.h"
 #include "TestServers.h"
 
+#include "selfupdate/engine/PersonInterface.h"
 #include "support/SshServerFixture.h"
 #include "support/TempFolder.h"
 
@@ -25,6 +26,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <type_traits>
+#include <utility>
 
 using namespace enginetest;
 using selfupdate::TUpdateEngine;
@@ -231,6 +233,54 @@ TEST_F(SftpEngine, FolderIsTestedBeforeEveryFileInBlocksOf4096Bytes) {
     h.engine.StopConnection();
     EXPECT_EQ(positions, (std::vector<long>{4096, 8192, 9000, 10}));
     EXPECT_EQ(h.logLines().filter("[974] Change FTP directory to : /pub").size(), 2);
+}
+
+// A person who answers the login prompt with the given credentials.
+class LoginPerson : public selfupdate::PersonInterface {
+public:
+    LoginPerson(QString user, QString password)
+        : user_(std::move(user)), password_(std::move(password)) {}
+    bool AskLogin(const QString& caption, QString& user, QString& password) override {
+        captions.append(caption);
+        user = user_;
+        password = password_;
+        return true;
+    }
+    QStringList captions;
+
+private:
+    QString user_;
+    QString password_;
+};
+
+TEST_F(SftpEngine, LoginComesFromThePersonAndPathsGoInTheCodePage) {
+    // One name, two spellings on the server: UTF-8 and the 8-bit Western code page.
+    ASSERT_TRUE(server().putFile("pub/Atualiza\xC3\xA7\xC3\xA3o.zip", "utf-8"));
+    ASSERT_TRUE(server().putFile("pub/Atualiza\xE7\xE3o.zip", "cp1252"));
+    struct Case {
+        int codePage;
+        QByteArray arrives;
+    };
+    for (const Case& c : {Case{65001, "utf-8"}, Case{1252, "cp1252"}}) {
+        SCOPED_TRACE(c.codePage);
+        EngineHarness h;
+        Configure(h.engine);
+        h.engine.CodePage = c.codePage;
+        h.engine.FTPDirectory = "/pub";
+        h.engine.Authenticate = selfupdate::waAlways;
+        h.engine.Password = "wrong"; // replaced by the person's answer
+        LoginPerson person(server().user(), server().password());
+        h.engine.SetPersonInterface(&person);
+        ASSERT_EQ(h.engine.StartConnection(), 0);
+        ASSERT_EQ(h.engine.FTPConnect(), 0);
+        EXPECT_EQ(person.captions, QStringList{"Connect to 127.0.0.1"});
+        EXPECT_EQ(h.engine.Password, server().password());
+        const QString url = QString::fromUtf8("sftp://127.0.0.1/x/Atualiza\xC3\xA7\xC3\xA3o.zip");
+        EXPECT_TRUE(h.engine.URLGetFile(h.engine.HintConnect(), url, h.targetDir(), false));
+        h.engine.StopConnection();
+        EXPECT_EQ(ReadAll(h.targetDir() + QString::fromUtf8("Atualiza\xC3\xA7\xC3\xA3o.zip")),
+                  c.arrives);
+    }
 }
 
 TEST_F(SftpEngine, WrongPasswordIsRefusedSeventeenTimesThenReported) {

@@ -50,18 +50,18 @@ private:
         while (!woken_.wait_for(lock, kLookInterval, [this] { return done_; })) {
             const Clock::time_point now = Clock::now();
             const Clock::time_point last{Clock::duration(lastProgress_.load())};
+            // Aborted again on every look until the call returns: a connect that starts
+            // after an abort clears it.
             if (now >= limits_.deadline || (idle_.count() > 0 && now - last >= idle_)) {
                 timedOut_.store(true);
                 session_.abort();
-                return;
+                continue;
             }
             if (limits_.stopRequested()) {
                 if (stopSeen == Clock::time_point{})
                     stopSeen = now;
-                else if (now - stopSeen >= kStopGrace) {
+                else if (now - stopSeen >= kStopGrace)
                     session_.abort();
-                    return;
-                }
             }
         }
     }

@@ -3,9 +3,10 @@
 add_executable(selfupdate_download_bench ${CMAKE_CURRENT_LIST_DIR}/selfupdate/DownloadBench.cpp)
 target_link_libraries(selfupdate_download_bench PRIVATE selfupdate_gui Qt6::Widgets)
 
-# The SFTP transport's read throughput against a loopback OpenSSH server (needs root):
-# build/bin/selfupdate_sftp_bench [MIB] [RUNS] (not part of ctest).
+# SFTP read throughput from a loopback OpenSSH server (needs root), the bare session against a
+# download through the engine: build/bin/selfupdate_sftp_bench [MIB] [RUNS] [FOLDER] (not part
+# of ctest).
 if(TARGET ssh_test_server)
     add_executable(selfupdate_sftp_bench ${CMAKE_CURRENT_LIST_DIR}/selfupdate/SftpReadBench.cpp)
-    target_link_libraries(selfupdate_sftp_bench PRIVATE selfupdate_sftp ssh_test_server)
+    target_link_libraries(selfupdate_sftp_bench PRIVATE selfupdate selfupdate_sftp ssh_test_server)
 endif()

@@ -2,7 +2,7 @@
 if(TARGET engine_test_support AND TARGET tessalune-update)
     include(GoogleTest)
     add_executable(update_tool_test ${CMAKE_CURRENT_LIST_DIR}/update/UpdateToolTest.cpp)
-    target_link_libraries(update_tool_test PRIVATE engine_test_support)
+    target_link_libraries(update_tool_test PRIVATE engine_test_support ssh_test_server)
     target_compile_definitions(update_tool_test PRIVATE
         TESSALUNE_UPDATE_TOOL="$<TARGET_FILE:tessalune-update>")
     add_dependencies(update_tool_test tessalune-update)

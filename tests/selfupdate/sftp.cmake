@@ -17,3 +17,7 @@ gtest_discover_tests(selfupdate_sftp_tests
     PROPERTIES TIMEOUT 120 LABELS selfupdate
     DISCOVERY_TIMEOUT 30
     DISCOVERY_MODE PRE_TEST)
+
+# The engine over SFTP against the same server.
+tessalune_engine_gtest(engine_sftp_test ${CMAKE_CURRENT_LIST_DIR}/engine/SftpTransferTest.cpp)
+target_link_libraries(engine_sftp_test PRIVATE ssh_test_server)

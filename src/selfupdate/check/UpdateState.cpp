@@ -43,6 +43,16 @@ void RemoveStaleTemporaries(const QString& fileName) {
 
 } // namespace
 
+TLastURLEntry OwnStateEntry(const TLastURLEntry& configured) {
+    if (!configured.Key.isEmpty() && !configured.Section.isEmpty())
+        return configured;
+    TLastURLEntry own;
+    own.Key = QStringLiteral("Software\\Tessalune");
+    own.Section = QStringLiteral("Update");
+    own.RegRoot = lurLOCALUSER;
+    return own;
+}
+
 UpdateState::UpdateState(const TLastURLEntry& entry)
     : fileName_(ConfigFolder(entry.RegRoot) + QStringLiteral("/tessalune-update.ini")),
       section_(entry.Key + QLatin1Char('\\') + entry.Section) {}

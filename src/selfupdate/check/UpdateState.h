@@ -8,6 +8,12 @@ namespace selfupdate {
 
 struct TLastURLEntry;
 
+// The section the engine keeps its own values in (the SFTP server's host key, the last signed
+// release's date): the configured entry when it names a key and a section, else the program's
+// "Software\Tessalune\Update" of the current user, so a program that keeps no update state of
+// its own still has them.
+TLastURLEntry OwnStateEntry(const TLastURLEntry& configured);
+
 class UpdateState {
 public:
     explicit UpdateState(const TLastURLEntry& entry);

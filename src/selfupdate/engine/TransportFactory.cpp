@@ -3,31 +3,11 @@
 #include "selfupdate/transport/FtpTransport.h"
 #include "selfupdate/transport/HttpTransport.h"
 #include "selfupdate/transport/LocalFileTransport.h"
+#include "selfupdate/transport/SftpTransport.h"
 
 namespace selfupdate {
 
 namespace {
-
-// SFTP is one more implementation to come; until then its connection is refused with a reason.
-class UnavailableTransport : public Transport {
-public:
-    TransportTraits traits() const override {
-        TransportTraits traits;
-        traits.session = true;
-        return traits;
-    }
-    TransportError connect(const QString&, const QString&, const CallLimits&) override {
-        return refusal();
-    }
-    OpenResult open(const OpenRequest&, const CallLimits&) override { return {refusal(), 0, -1}; }
-    ReadResult read(ByteSink&, std::int64_t, const CallLimits&) override { return {refusal(), 0}; }
-    void close() override {}
-
-private:
-    static TransportError refusal() {
-        return {transport_code::kUnsupportedProtocol, QStringLiteral("Unsupported protocol")};
-    }
-};
 
 template <typename T>
 std::shared_ptr<Transport> Started(const TransportSettings& settings) {
@@ -46,7 +26,7 @@ TransportTraits TraitsOf(TUpdateType type) {
     case ftpUpdate:
         return FtpTransport::Traits();
     case sftpUpdate:
-        return UnavailableTransport().traits();
+        return SftpTransport::Traits();
     case httpUpdate:
         break;
     }
@@ -60,7 +40,7 @@ std::shared_ptr<Transport> MakeTransport(TUpdateType type, const TransportSettin
     case ftpUpdate:
         return Started<FtpTransport>(settings);
     case sftpUpdate:
-        return std::make_shared<UnavailableTransport>();
+        return std::make_shared<SftpTransport>(settings);
     case httpUpdate:
         break;
     }

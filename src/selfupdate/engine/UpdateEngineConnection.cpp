@@ -5,6 +5,7 @@
 
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/download/TempFiles.h"
+#include "selfupdate/engine/HostKeyState.h"
 #include "selfupdate/engine/PersonInterface.h"
 #include "selfupdate/engine/TransportFactory.h"
 #include "selfupdate/transport/CurlConnection.h"
@@ -90,6 +91,9 @@ int TUpdateEngine::StartConnection() {
     settings.ftpPassive = FTPPassive;
     settings.host = Host;
     settings.port = Port;
+    settings.socketBufferLength = SocketBuffLen;
+    settings.codePage = CodePage;
+    settings.hostKeys = HostKeysOf(LastURLEntry);
     std::shared_ptr<Transport> transport = MakeTransport(UpdateType, settings);
     if (!transport) {
         SetLastError({2, CurlConnection::codeText(2)}); // the library could not start
@@ -117,7 +121,10 @@ int TUpdateEngine::FTPConnect() {
     TransportError result;
     RunTransportCall(
         [&](const CallLimits& limits) { result = transport->connect(UserID, Password, limits); });
-    SetLastError(result);
+    for (const TransportReport& report : transport->takeReports())
+        ReportStatus(report.id, report.argument, report.errorCode, report.statusCode);
+    // A failure the transport has reported in its own words leaves no platform error behind.
+    SetLastError(result.reported ? TransportError{} : result);
     if (result.failed())
         return -1;
     m_sessionOpen = true;

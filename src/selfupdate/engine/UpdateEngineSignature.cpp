@@ -28,18 +28,6 @@ QString SignatureAddress(const QString& address) {
     return address.left(query) + QStringLiteral(".sig") + address.mid(query);
 }
 
-// Where the last accepted signing date is kept: the engine's own section of the local update
-// state, or the program's when the engine has none configured.
-TLastURLEntry SigningStateEntry(const TLastURLEntry& configured) {
-    if (!configured.Key.isEmpty() && !configured.Section.isEmpty())
-        return configured;
-    TLastURLEntry entry;
-    entry.Save = true;
-    entry.Key = QStringLiteral("Software\\Tessalune");
-    entry.Section = QStringLiteral("Update");
-    return entry;
-}
-
 std::string ReadWhole(const QString& path, qint64 limit) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -68,7 +56,7 @@ bool TUpdateEngine::VerifyReleaseSignature(const QString& address) {
         }
     }
 
-    UpdateState state(SigningStateEntry(LastURLEntry));
+    UpdateState state(OwnStateEntry(LastURLEntry));
     const signing::ControlFileCheck check =
         signing::VerifyControlFile(ReadWhole(m_controlFileName, ControlFile::kMaxBytes), signature,
                                    *keys, state.read(kLastSignedKey).toStdString());

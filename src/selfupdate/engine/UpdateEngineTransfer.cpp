@@ -185,7 +185,7 @@ bool TUpdateEngine::FetchRemote(void* hfile, const QString& address, const QStri
 
     std::int64_t total = -1;
     if (traits.session) {
-        if (!FTPDirectory.isEmpty() && !m_folderSet) {
+        if (!FTPDirectory.isEmpty() && (!m_folderSet || traits.folderEachFile)) {
             const QString folder = ExpandPrefixes(FTPDirectory);
             ReportStatus(StatusId::ChangeFtpDirectory, folder, 0, 3);
             TransportError changed;
@@ -203,6 +203,8 @@ bool TUpdateEngine::FetchRemote(void* hfile, const QString& address, const QStri
             sized = transport->remoteSize(address, total, limits);
         });
         SetLastError(sized);
+        if (sized.failed() && traits.sizeFindsFile)
+            return FetchWithoutHandle(url);
         if (sized.failed())
             ReportStatus(StatusId::ControlFileNotFound, {}, sized.code, 11);
     }

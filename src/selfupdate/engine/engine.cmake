@@ -1,7 +1,7 @@
 # selfupdate: the update engine (connection, transfers, version check) over its transports and
-# the program's own engine configuration. QtCore and the network libraries only: what a person
-# sees goes through PersonInterface, implemented by selfupdate_gui (gui/gui.cmake) and by the
-# command line.
+# the program's own engine configuration. QtCore and the network libraries only (libssh2 is
+# opened on first use by selfupdate_sftp): what a person sees goes through PersonInterface,
+# implemented by selfupdate_gui (gui/gui.cmake) and by the command line.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 set(TESSALUNE_UPDATE_URL "http://127.0.0.1:8080/wuTestWU/TestWU.INF" CACHE STRING
@@ -14,6 +14,7 @@ add_library(selfupdate STATIC
     ${_su}/transport/FtpTransport.cpp
     ${_su}/transport/HttpTransport.cpp
     ${_su}/transport/LocalFileTransport.cpp
+    ${_su}/transport/SftpTransport.cpp
     ${_su}/transport/Transport.cpp
     ${_su}/transport/UrlText.cpp
     ${_su}/download/DownloadFile.cpp
@@ -21,6 +22,7 @@ add_library(selfupdate STATIC
     ${_su}/download/FileList.h
     ${_su}/check/UpdateState.cpp
     ${_su}/engine/EngineProperties.cpp
+    ${_su}/engine/HostKeyState.cpp
     ${_su}/engine/PersonInterface.cpp
     ${_su}/engine/ProgramUpdateConfig.cpp
     ${_su}/engine/TransferThread.cpp
@@ -37,7 +39,7 @@ set_target_properties(selfupdate PROPERTIES AUTOMOC ON)
 find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core versionrecord Qt6::Core
-    PRIVATE PkgConfig::CURL Threads::Threads selfupdate_signing)
+    PRIVATE selfupdate_sftp selfupdate_signing PkgConfig::CURL Threads::Threads)
 set(TESSALUNE_UPDATE_PUBLIC_KEY "" CACHE STRING
     "The publisher's Ed25519 public key(s), base64, comma-separated: the program then accepts only signed releases (docs/signed-releases.md); empty accepts unsigned ones")
 set_source_files_properties(${_su}/engine/ProgramUpdateConfig.cpp PROPERTIES

@@ -180,17 +180,33 @@ SftpOpen SftpSession::openFile(const QString& folder, const QString& fileName) {
     fileSize_ = 0;
     if (!folder.isEmpty()) {
         report(StatusId::ChangeFtpDirectory, folder, 0, kConnectStatus);
-        if (sftp_) {
-            const QByteArray path = EncodeRemotePath(folder, settings_.codePage);
-            const SftpHandleOwner opened(*api_, api_->sftp_open_ex(sftp_.get(), path.constData(),
-                                                                   LengthOf(path), 0, 0,
-                                                                   LIBSSH2_SFTP_OPENDIR));
-            if (!opened) {
-                report(StatusId::CannotChangeFtpDirectory, folder, kFolderError, kConnectStatus);
-                return SftpOpen::FolderMissing;
-            }
+        if (sftp_ && !folderExists(folder)) {
+            report(StatusId::CannotChangeFtpDirectory, folder, kFolderError, kConnectStatus);
+            return SftpOpen::FolderMissing;
         }
     }
+    const SftpOpen opened = openPath(folder, fileName);
+    if (opened == SftpOpen::OpenFailed) {
+        int code = 0;
+        lastErrorText(&code);
+        report(StatusId::CannotDownloadFile, remotePath_, code, kOpenStatus);
+    }
+    return opened;
+}
+
+bool SftpSession::folderExists(const QString& folder) const {
+    if (!sftp_)
+        return false;
+    const QByteArray path = EncodeRemotePath(folder, settings_.codePage);
+    const SftpHandleOwner opened(*api_,
+                                 api_->sftp_open_ex(sftp_.get(), path.constData(), LengthOf(path),
+                                                    0, 0, LIBSSH2_SFTP_OPENDIR));
+    return static_cast<bool>(opened);
+}
+
+SftpOpen SftpSession::openPath(const QString& folder, const QString& fileName) {
+    closeFile();
+    fileSize_ = 0;
     remotePath_ = RemotePath(folder, fileName);
     if (!sftp_)
         return SftpOpen::NotFound;
@@ -203,13 +219,7 @@ SftpOpen SftpSession::openFile(const QString& folder, const QString& fileName) {
         fileSize_ = static_cast<std::int64_t>(attributes.filesize);
     file_ = SftpHandleOwner(*api_, api_->sftp_open_ex(sftp_.get(), path.constData(), LengthOf(path),
                                                       LIBSSH2_FXF_READ, 0, LIBSSH2_SFTP_OPENFILE));
-    if (!file_) {
-        int code = 0;
-        lastErrorText(&code);
-        report(StatusId::CannotDownloadFile, remotePath_, code, kOpenStatus);
-        return SftpOpen::OpenFailed;
-    }
-    return SftpOpen::Opened;
+    return file_ ? SftpOpen::Opened : SftpOpen::OpenFailed;
 }
 
 SftpRead SftpSession::readFile(const BlockSink& sink, const std::function<bool()>& stopRequested) {

@@ -84,6 +84,12 @@ public:
     // Tests the folder (when not empty; already prefix-expanded) and opens folder/fileName
     // for reading. Reports 974 for a folder, then 975 or 946 on failure.
     SftpOpen openFile(const QString& folder, const QString& fileName);
+    // The steps of openFile for a caller that makes its own reports: whether the folder can be
+    // opened, and opening folder/fileName (no folder test, no report).
+    bool folderExists(const QString& folder) const;
+    SftpOpen openPath(const QString& folder, const QString& fileName);
+    // The library's text for the last failure of this session; empty when there is none.
+    QString lastError() const { return lastErrorText(); }
     // The remote size of the open file, for progress.
     std::int64_t fileSize() const { return fileSize_; }
     // The remote path of the last openFile ("/pub/app.zip").

@@ -1,7 +1,8 @@
-// One way of reaching the files of an update: HTTP(S), FTP, a local path, and later SFTP. The
-// engine talks to every kind through this interface; a transport knows nothing of reports,
-// windows or the engine's properties. Calls block and run on the engine's transfer thread, one
-// at a time per transport; a StopToken set from another thread ends a running call promptly.
+// One way of reaching the files of an update: HTTP(S), FTP, SFTP or a local path. The
+// engine talks to every kind through this interface; a transport knows nothing of windows or
+// the engine's properties, and its few reports (SFTP's connection steps) go to the engine as data.
+// Calls block and run on the engine's transfer thread, one at a time per transport; a StopToken set
+// from another thread ends a running call promptly.
 #pragma once
 
 #include <QByteArray>
@@ -14,6 +15,8 @@
 #include <memory>
 
 namespace selfupdate {
+
+class HostKeyStore;
 
 // Set by the engine's thread (Cancel, a closed connection); looked at by a running call.
 class StopToken {
@@ -39,12 +42,15 @@ struct CallLimits {
 struct TransportError {
     int code = 0;
     QString text;
+    bool reported = false; // the transport's own reports (takeReports) already explain it
     bool failed() const { return code != 0; }
 };
 
 // Result codes shared by the transports (libcurl's numbers).
 namespace transport_code {
 inline constexpr int kUnsupportedProtocol = 1;
+inline constexpr int kCouldNotConnect = 7;
+inline constexpr int kAccessDenied = 9;
 inline constexpr int kWeirdServerReply = 8;
 inline constexpr int kPartialFile = 18;
 inline constexpr int kWriteError = 23;
@@ -52,6 +58,7 @@ inline constexpr int kReadError = 26;
 inline constexpr int kTimedOut = 28;
 inline constexpr int kAbortedByCallback = 42;
 inline constexpr int kFileSizeExceeded = 63;
+inline constexpr int kRemoteFileNotFound = 78;
 } // namespace transport_code
 
 // Where the bytes of an opened file go; called on the transfer thread. false stops the read.
@@ -79,11 +86,13 @@ struct ReadResult {
 
 // What a transport offers; the engine acts on these instead of on the transport's kind.
 struct TransportTraits {
-    bool local = false;        // a copy from a path: no connection, no Internet handle
-    bool session = false;      // a login per connection, a folder set once, sizes before reading
-    bool ftpControl = false;   // the session is an FTP control connection (its close is reported)
-    bool httpAnswers = false;  // answers carry HTTP statuses; a short body is reported by length
-    std::int64_t block = 4096; // bytes per progress notification
+    bool local = false;          // a copy from a path: no connection, no Internet handle
+    bool session = false;        // a login per connection, a folder set once, sizes before reading
+    bool ftpControl = false;     // the session is an FTP control connection (its close is reported)
+    bool httpAnswers = false;    // answers carry HTTP statuses; a short body is reported by length
+    bool folderEachFile = false; // the folder is tested before every file, not once
+    bool sizeFindsFile = false;  // a file whose size cannot be read is not there (no open)
+    std::int64_t block = 4096;   // bytes per progress notification
 };
 
 // Settings fixed for the life of a connection.
@@ -98,6 +107,19 @@ struct TransportSettings {
     bool ftpPassive = true;
     QString host; // FTP, SFTP
     int port = 21;
+    int socketBufferLength = 65536; // SFTP: send and receive buffers of the socket
+    int codePage = 65001;           // SFTP: of remote path names
+    // SFTP: where server keys are remembered; null: keys are not checked.
+    std::shared_ptr<HostKeyStore> hostKeys;
+};
+
+// A status report a transport made during a call (id, argument, error code, status code); the
+// engine gives it out on its own thread once the call has returned.
+struct TransportReport {
+    int id = 0;
+    QString argument;
+    int errorCode = 0;
+    int statusCode = 0;
 };
 
 class Transport {
@@ -125,6 +147,8 @@ public:
 
     // The server's last reply line, when the server explained a refusal in its own words.
     virtual QString lastServerText() const { return {}; }
+    // The reports made during the last call, oldest first; the list is emptied.
+    virtual QList<TransportReport> takeReports() { return {}; }
 };
 
 } // namespace selfupdate

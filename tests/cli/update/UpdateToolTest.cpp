@@ -1,9 +1,10 @@
-// tessalune-update run as a publisher would run it, against loopback HTTP and FTP servers:
+// tessalune-update run as a publisher would run it, against loopback HTTP, FTP and SSH servers:
 // its printed report lines, its last line and its exit status.
 #include "EngineHarness.h"
 #include "TestServers.h"
 
 #include "selfupdate/engine/ProgramUpdateConfig.h"
+#include "support/SshServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -217,6 +218,61 @@ TEST_F(UpdateTool, CheckEndsByTheProgramsDeadlineWhateverTheServerDoes) {
     EXPECT_GE(elapsed, selfupdate::kProgramCheckTimeOutMs - 500);
     EXPECT_LE(elapsed, selfupdate::kProgramCheckTimeOutMs + 3000);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList());
+}
+
+// check and fetch over an sftp:// address against a real OpenSSH server (needs root).
+TEST(UpdateToolSftp, CheckAndFetchOverSftp) {
+    using testing_support::SshServer;
+    if (!SshServer::unavailableReason().isEmpty())
+        GTEST_SKIP() << SshServer::unavailableReason().toStdString();
+    SshServer server;
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    ASSERT_TRUE(
+        server.putFile("upd/TestWU.INF", "[update]\nnewversion=2.0\nlocalversion=/nonexistent\n"));
+    ASSERT_TRUE(server.putFile("upd/tabela.dat", QByteArray(10000, 't')));
+    QTemporaryDir work;
+    // The server's key is remembered in the tool's configuration folder: a private one.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(work.path() + "/config"));
+    const QStringList settings = {"--set", "UpdateType=sftpUpdate",
+                                  "--set", "Host=127.0.0.1",
+                                  "--set", "Port=" + QString::number(server.port()),
+                                  "--set", "UserID=" + server.user(),
+                                  "--set", "Password=" + server.password(),
+                                  "--set", "FTPDirectory=/upd/"};
+    const QStringList connect = {
+        "[918] Checking for Internet connection (Status:3) (Error:0)",
+        "[921] Found open Internet connection (Status:3) (Error:0)",
+        "[923] Connect to host : 127.0.0.1 (Status:3) (Error:0)",
+        "[986] Succesfull SFTP session (Status:3) (Error:0)",
+    };
+    const QStringList stop = {"[949] Closed Internet connection (Status:3) (Error:0)",
+                              "[949] Closed Internet connection (Status:3) (Error:0)"};
+
+    const QString control = "sftp://127.0.0.1/upd/TestWU.INF";
+    const ToolRun check = RunTool(
+        QStringList{"check", control, "--set", "VersionCheck=vcAlways"} + settings, work.path());
+    EXPECT_EQ(check.exitCode, 0) << check.err.toStdString();
+    ASSERT_GE(check.out.size(), 8);
+    const QStringList checked =
+        connect + QStringList{"[915] Download : " + control + " (Status:3) (Error:0)",
+                              "[974] Change FTP directory to : /upd/ (Status:3) (Error:0)",
+                              "[926] Update control file found (Status:3) (Error:0)"};
+    EXPECT_EQ(check.out.mid(0, 7), checked);
+    EXPECT_EQ(check.out.last(), QString::fromUtf8("nova versão: sim"));
+
+    const QString file = "sftp://127.0.0.1/any/where/tabela.dat";
+    const ToolRun fetch = RunTool(QStringList{"fetch", file, "downloads"} + settings, work.path());
+    EXPECT_EQ(fetch.exitCode, 0) << fetch.err.toStdString();
+    const QString target = work.path() + "/downloads/tabela.dat";
+    EXPECT_EQ(ReadAll(target), QByteArray(10000, 't'));
+    const QStringList fetched =
+        connect +
+        QStringList{"[915] Download : " + file + " (Status:3) (Error:0)",
+                    "[974] Change FTP directory to : /upd/ (Status:3) (Error:0)"} +
+        stop + QStringList{"progresso: " + target + " 10000/10000 bytes"};
+    EXPECT_EQ(fetch.out, fetched);
+    qunsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

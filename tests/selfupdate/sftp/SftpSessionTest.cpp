@@ -4,15 +4,11 @@
 #include "TestServers.h"
 
 #include "selfupdate/core/StatusMessages.h"
+#include "support/SshServerFixture.h"
 #include "support/TempFolder.h"
 
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +21,7 @@ using selfupdate::SftpLogin;
 using selfupdate::SftpOpen;
 using selfupdate::SftpRead;
 using selfupdate::SftpSession;
+using testing_support::AcceptsConnections;
 using testing_support::NoiseBytes;
 using testing_support::SshServer;
 namespace Id = selfupdate::StatusId;
@@ -43,41 +40,8 @@ QByteArray ReadFile(const QString& path) {
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
-// Whether something accepts connections on 127.0.0.1:port.
-bool Listening(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool accepted = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return accepted;
-}
-
-class SftpServerTest : public ::testing::Test {
+class SftpServerTest : public testing_support::SshServerFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (!SshServer::unavailableReason().isEmpty())
-            return;
-        server_ = new SshServer;
-        if (!server_->start(&startError_)) {
-            delete server_;
-            server_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete server_;
-        server_ = nullptr;
-    }
-    void SetUp() override {
-        const QString reason = SshServer::unavailableReason();
-        if (!reason.isEmpty())
-            GTEST_SKIP() << reason.toStdString();
-        ASSERT_NE(server_, nullptr) << startError_.toStdString();
-    }
-
-    static SshServer& server() { return *server_; }
     // A client logged in and holding the server's key, as after a first connection.
     std::unique_ptr<Client> connectedClient() {
         auto client = std::make_unique<Client>(SettingsFor(server()));
@@ -87,10 +51,6 @@ protected:
 
     testing_support::TempFolder target_;
     testing_support::TempFolder temporary_;
-
-private:
-    static inline SshServer* server_ = nullptr;
-    static inline QString startError_;
 };
 
 TEST_F(SftpServerTest, ConnectReportsTheSessionAndRemembersTheHostKey) {
@@ -415,7 +375,7 @@ TEST_F(SftpServerTest, PathNamesFollowTheCodePage) {
 TEST_F(SftpServerTest, PortLeftAtTwentyOneCannotOpenASocket) {
     selfupdate::SftpSettings settings = SettingsFor(server());
     settings.port = 21;
-    if (Listening(21))
+    if (AcceptsConnections(21))
         GTEST_SKIP() << "something listens on 127.0.0.1:21 on this machine";
     Client client(settings);
     EXPECT_FALSE(client.session->connect());

@@ -1,0 +1,20 @@
+#include "selfupdate/engine/HostKeyState.h"
+
+#include "selfupdate/check/UpdateState.h"
+#include "selfupdate/engine/UpdateEngine.h"
+
+namespace selfupdate {
+
+TLastURLEntry HostKeyEntry(const TLastURLEntry& lastUrlEntry) {
+    return OwnStateEntry(lastUrlEntry);
+}
+
+std::shared_ptr<HostKeyStore> HostKeysOf(const TLastURLEntry& lastUrlEntry) {
+    auto state = std::make_shared<UpdateState>(HostKeyEntry(lastUrlEntry));
+    const QString name = QString::fromLatin1(kHostKeyValue);
+    return std::make_shared<SingleValueHostKeyStore>(
+        [state, name] { return state->read(name); },
+        [state, name](const QString& value) { return state->write(name, value); });
+}
+
+} // namespace selfupdate

@@ -26,6 +26,9 @@ add_library(selfupdate STATIC
     ${_su}/engine/TransferThread.cpp
     ${_su}/engine/TransportFactory.cpp
     ${_su}/engine/UpdateEngine.cpp
+    ${_su}/engine/UpdateEngineActions.cpp
+    ${_su}/engine/UpdateEngineApply.cpp
+    ${_su}/engine/UpdateEngineRestart.cpp
     ${_su}/engine/UpdateEngineConnection.cpp
     ${_su}/engine/UpdateEngineFileList.cpp
     ${_su}/engine/UpdateEngineTransfer.cpp
@@ -36,6 +39,6 @@ set_target_properties(selfupdate PROPERTIES AUTOMOC ON)
 find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core versionrecord Qt6::Core
-    PRIVATE PkgConfig::CURL Threads::Threads)
+    PRIVATE selfupdate_apply selfupdate_updater_payload PkgConfig::CURL Threads::Threads)
 set_source_files_properties(${_su}/engine/ProgramUpdateConfig.cpp PROPERTIES
     COMPILE_DEFINITIONS "TESSALUNE_UPDATE_URL_DEFAULT=\"${TESSALUNE_UPDATE_URL}\"")

@@ -48,3 +48,7 @@ add_test(NAME engine_windows_test COMMAND engine_windows_test)
 set_tests_properties(engine_windows_test PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;http_proxy=;HTTP_PROXY=;https_proxy=;all_proxy="
     TIMEOUT 120 LABELS selfupdate)
+
+# Downloading the file list, placing files, instructions and the hand-over to upd.
+tessalune_engine_gtest(engine_file_updates_test
+    ${CMAKE_CURRENT_LIST_DIR}/engine/FileUpdatesTest.cpp)

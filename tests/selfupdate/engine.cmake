@@ -52,3 +52,4 @@ set_tests_properties(engine_windows_test PROPERTIES
 # Downloading the file list, placing files, instructions and the hand-over to upd.
 tessalune_engine_gtest(engine_file_updates_test
     ${CMAKE_CURRENT_LIST_DIR}/engine/FileUpdatesTest.cpp)
+tessalune_engine_gtest(engine_actions_test ${CMAKE_CURRENT_LIST_DIR}/engine/ActionsTest.cpp)

@@ -1,9 +1,9 @@
 #include "cli/update/Publish.h"
 
+#include "ini/IniFile.h"
 #include "selfupdate/apply/StagedFile.h"
 #include "selfupdate/core/Checksums.h"
 #include "selfupdate/core/VersionText.h"
-#include "ini/IniFile.h"
 #include "settings/ReplacingFile.h"
 #include "version/VersionRecord.h"
 
@@ -101,8 +101,8 @@ QString CheckNames(const QList<ReleaseFile>& files, const QString& appComps) {
     return {};
 }
 
-void WriteUpdateSection(ini::IniFile& ini, const PublishOptions& options,
-                        const QString& mainPath, const version::tfvi& mainVersion) {
+void WriteUpdateSection(ini::IniFile& ini, const PublishOptions& options, const QString& mainPath,
+                        const version::tfvi& mainVersion) {
     const std::string section = "update";
     ini.WriteString(section, "signature", "Tessalune");
     ini.WriteString(section, "descr",

@@ -71,6 +71,9 @@ protected:
 
     bool StartUpdater(const QString& program, const QStringList& arguments,
                       const QString& folder) override {
+        // Without its stand-in upd would find no process to wait for and do nothing.
+        if (standIn_.state() == QProcess::NotRunning)
+            return false;
         QProcess upd;
         upd.setProgram(program);
         upd.setArguments(arguments);

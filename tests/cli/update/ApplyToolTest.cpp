@@ -3,9 +3,10 @@
 // HTTP server, its files handed to upd and waited for; the last line and the exit status.
 #include "EngineHarness.h"
 #include "TestServers.h"
+#include "ToolRun.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,16 +16,12 @@
 #include <gtest/gtest.h>
 
 using namespace enginetest;
+using namespace updatecli_test;
 
 namespace {
 
 const QString kDemoV1 = QStringLiteral(TESSALUNE_DEMO_V1);
 const QString kDemoV2 = QStringLiteral(TESSALUNE_DEMO_V2);
-
-struct ToolRun {
-    int exitCode = -1;
-    QStringList out;
-};
 
 class ApplyTool : public ::testing::Test {
 protected:
@@ -45,24 +42,12 @@ protected:
     QString controlUrl() const { return server.url("/files/TestWU.INF"); }
 
     ToolRun Tool(const QStringList& arguments) const {
-        QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home());
         environment.insert("XDG_CONFIG_HOME", home() + "/.config");
         environment.remove("XDG_DOCUMENTS_DIR");
         environment.insert("TMPDIR", tmp());
-        tool.setProcessEnvironment(environment);
-        tool.setWorkingDirectory(dir.path());
-        tool.start(QStringLiteral(TESSALUNE_UPDATE_TOOL), arguments);
-        ToolRun run;
-        if (!tool.waitForFinished(60000)) {
-            tool.kill();
-            tool.waitForFinished();
-            return run;
-        }
-        run.exitCode = tool.exitCode();
-        run.out = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        return run;
+        return RunTool(arguments, dir.path(), environment);
     }
 
     QTemporaryDir dir;
@@ -91,10 +76,8 @@ TEST_F(ApplyTool, UpdatesTheInstalledProgramAndSaysSo) {
 TEST_F(ApplyTool, RestartStartsTheNewVersion) {
     const ToolRun run = Tool({"apply", controlUrl(), app(), "--restart"});
     EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(app() + "/started.txt") && waited.elapsed() < 10000)
-        QThread::msleep(20);
+    EXPECT_TRUE(
+        testing_support::WaitUntil([&] { return QFileInfo::exists(app() + "/started.txt"); }));
     EXPECT_EQ(ReadAll(app() + "/started.txt"), "2.0.0.1\n");
 }
 

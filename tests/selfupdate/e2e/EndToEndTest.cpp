@@ -4,10 +4,10 @@
 // and upd killed during its copies: nothing is half replaced and the program still starts.
 #include "EngineHarness.h"
 #include "TestServers.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -27,15 +27,8 @@ namespace {
 const QString kDemoV1 = QStringLiteral(TESSALUNE_DEMO_V1);
 const QString kDemoV2 = QStringLiteral(TESSALUNE_DEMO_V2);
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
+bool WaitFor(const std::function<bool()>& condition) {
+    return testing_support::WaitUntil(condition, 30000);
 }
 
 // The machine of one test: the installed program, a home, a temporary folder, a server.

@@ -4,10 +4,10 @@
 #include "EngineHarness.h"
 #include "ScriptedPerson.h"
 #include "TestServers.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -18,6 +18,7 @@
 
 using namespace enginetest;
 using namespace selfupdate;
+using testing_support::WaitUntil;
 
 namespace {
 
@@ -41,17 +42,6 @@ protected:
     }
     void TerminateApplication() override { ++terminations; }
 };
-
-bool WaitFor(const std::function<bool()>& condition, int ms = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 class Actions : public ::testing::Test {
 public:
@@ -158,7 +148,7 @@ TEST_F(Actions, TheInstructionsBeforeTheDownload) {
          true,
          [](Actions& t) {
              const QString ran = t.h.workDir() + "/ran";
-             ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(ran); }));
+             ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(ran); }));
              EXPECT_EQ(ReadAll(ran), "um|dois tres\n");
          }},
     };
@@ -346,7 +336,7 @@ TEST_F(Actions, DoUpdateRunsEveryStepAndHandsOver) {
     h.engine.OnThreadUpdateDone = [&](QObject*) { done = true; };
     h.engine.DoThreadUpdate(false);
     EXPECT_TRUE(h.engine.Threaded());
-    ASSERT_TRUE(WaitFor([&] { return done && !h.engine.Threaded(); }));
+    ASSERT_TRUE(WaitUntil([&] { return done && !h.engine.Threaded(); }));
     EXPECT_EQ(successes, 2);
     EXPECT_TRUE(engine.startedOnMainThread);
     EXPECT_EQ(engine.terminations, 2);

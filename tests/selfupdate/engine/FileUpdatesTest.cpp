@@ -49,26 +49,30 @@ protected:
     }
     void TearDown() override { qunsetenv("TMPDIR"); }
 
-    QString Expand(QString text) const {
-        text.replace("{srv}", server->url("/files"));
-        text.replace("{work}", h.workDir());
-        return text;
-    }
-
-    // Publishes a control file with these file sections (and application section) and opens
-    // the connection and reads it.
-    void Open(const QList<Entry>& entries, const QString& application = {}) {
+    // A control file with these file sections (and application section); {srv} is the
+    // server's /files address, {work} the folder given.
+    static QString ControlText(const QList<Entry>& entries, const QString& application,
+                               const QString& work) {
         QString text = "[update]\r\nunconditional=1\r\n";
         if (!application.isEmpty())
             text += "[application]\r\n" + application + "\r\n";
         text += QString("[files]\r\ncount=%1\r\n").arg(entries.size());
         for (int i = 0; i < entries.size(); ++i)
-            text += QString("[file%1]\r\n").arg(i + 1) + Expand(entries[i].keys) + "\r\n";
+            text += QString("[file%1]\r\n").arg(i + 1) + entries[i].keys + "\r\n";
+        return text.replace("{srv}", server->url("/files")).replace("{work}", work);
+    }
+
+    // Serves the control file and opens the connection of run's engine and reads it.
+    static void Open(EngineHarness& run, const QList<Entry>& entries,
+                     const QString& application = {}) {
         const QString name = QString("control%1.inf").arg(++published);
-        server->putFile(name, text.toUtf8());
-        h.engine.URL = server->url("/files/" + name);
-        ASSERT_EQ(h.engine.StartConnection(), 0);
-        ASSERT_EQ(h.engine.GetControlFile(), 0);
+        server->putFile(name, ControlText(entries, application, run.workDir()).toUtf8());
+        run.engine.URL = server->url("/files/" + name);
+        ASSERT_EQ(run.engine.StartConnection(), 0);
+        ASSERT_EQ(run.engine.GetControlFile(), 0);
+    }
+    void Open(const QList<Entry>& entries, const QString& application = {}) {
+        Open(h, entries, application);
     }
 
     // The list filtered and downloaded; -2 when nothing was left to download.
@@ -204,18 +208,10 @@ TEST_F(FileUpdates, ThePromptingModesAskAsDescribed) {
         run.engine.UpdateUpdate = c.mode;
         if (c.withPerson)
             run.engine.SetPersonInterface(&asked);
-        QString all = "[files]\r\ncount=3\r\n";
-        for (int i = 1; i <= 3; ++i)
-            all += QString("[file%1]\r\nurl=%2/%3.dat\r\ntargetdir=%4\r\n")
-                       .arg(i)
-                       .arg(server->url("/files"))
-                       .arg(QChar('a' + i - 1))
-                       .arg(run.targetDir());
-        const QString name = QString("prompt%1.inf").arg(++published);
-        server->putFile(name, all.toUtf8());
-        run.engine.URL = server->url("/files/" + name);
-        ASSERT_EQ(run.engine.StartConnection(), 0);
-        ASSERT_EQ(run.engine.GetControlFile(), 0);
+        const QString target = "targetdir={work}/target/\r\n";
+        Open(run, {{"url={srv}/a.dat\r\n" + target},
+                   {"url={srv}/b.dat\r\n" + target},
+                   {"url={srv}/c.dat\r\n" + target}});
         ASSERT_EQ(run.engine.GetFileDetails(), 3);
         ASSERT_EQ(run.engine.ProcessFileDetails(), 0);
         EXPECT_EQ(run.engine.GetFileUpdates(), 0);
@@ -307,19 +303,7 @@ TEST_F(FileUpdates, EachDownloadedFileIsPlacedByItsKind) {
         run.engine.UseWinTempDir = true;
         run.engine.UpdateUpdate = wuuSilent;
         run.engine.ExtractCAB = c.extractCab;
-        QString text = "[update]\r\nunconditional=1\r\n";
-        if (!c.application.isEmpty())
-            text += "[application]\r\n" + c.application + "\r\n";
-        text += QString("[files]\r\ncount=%1\r\n").arg(c.entries.size());
-        for (int i = 0; i < c.entries.size(); ++i)
-            text += QString("[file%1]\r\n").arg(i + 1) + c.entries[i].keys + "\r\n";
-        text.replace("{srv}", server->url("/files"));
-        text.replace("{work}", run.workDir());
-        const QString name = QString("kinds%1.inf").arg(++published);
-        server->putFile(name, text.toUtf8());
-        run.engine.URL = server->url("/files/" + name);
-        ASSERT_EQ(run.engine.StartConnection(), 0);
-        ASSERT_EQ(run.engine.GetControlFile(), 0);
+        Open(run, c.entries, c.application);
         ASSERT_GT(run.engine.GetFileDetails(), 0);
         ASSERT_EQ(run.engine.ProcessFileDetails(), 0);
         EXPECT_EQ(run.engine.GetFileUpdates(), 0);

@@ -295,6 +295,16 @@ TEST_F(FileUpdates, EachDownloadedFileIsPlacedByItsKind) {
          {},
          false,
          "/target/deep/er/notes.txt"},
+        {"files of one name go to their own folders",
+         {{"url={srv}/notes.txt\r\ntargetdir={work}/target/\r\n"},
+          {"url={srv}/notes.txt\r\ntargetdir={work}/target/outra/\r\n"}},
+         {},
+         false,
+         {"notes.txt"},
+         {},
+         {},
+         false,
+         "/target/outra/notes.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

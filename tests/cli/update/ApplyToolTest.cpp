@@ -91,6 +91,17 @@ TEST_F(ApplyTool, AFailedFileLeavesTheProgramAsItWas) {
     EXPECT_TRUE(run.out.filter("[958]").isEmpty());
 }
 
+TEST_F(ApplyTool, AQuestionNobodyCanAnswerIsRefused) {
+    const QString control = server.root() + "/TestWU.INF";
+    WriteAll(control, ReadAll(control) + "\n[action]\nmsg=Leia isto\nquery=Continuar?\n");
+    const ToolRun run = Tool({"apply", controlUrl(), app()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não");
+    EXPECT_TRUE(run.err.contains("Leia isto"));
+    EXPECT_TRUE(run.err.contains("Continuar? (respondido: não)"));
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
+}
+
 TEST_F(ApplyTool, UsageErrors) {
     EXPECT_EQ(Tool({"apply", controlUrl()}).exitCode, 2);
     EXPECT_EQ(Tool({"apply", controlUrl(), dir.path() + "/nowhere"}).exitCode, 2);

@@ -1,3 +1,6 @@
+# A whole update of 50 files / 100 MiB (download, placing, hand-over to upd) against curl's
+# transfer of the same files: bench/selfupdate/update_bench.sh BUILD_DIR [RUNS], after building
+# tessalune-update, upd, update_demo_v1 and update_demo_v2 (not part of ctest).
 # The engine's download against the curl command line: run bench/selfupdate/download_bench.sh
 # with the build folder after building selfupdate_download_bench (not part of ctest).
 add_executable(selfupdate_download_bench ${CMAKE_CURRENT_LIST_DIR}/selfupdate/DownloadBench.cpp)

@@ -3,8 +3,8 @@
 # the release (tessalune-update publish), then the companion updater's hand-over, upd putting
 # every file in place beside and over the installed ones (each file written beside its target,
 # flushed and renamed). Prints the median of each step over RUNS runs. The download itself is
-# measured by download_bench.sh; the whole run (download, placing, hand-over) follows once the
-# engine calls these steps.
+# measured by download_bench.sh; the whole run (download, placing, hand-over) by
+# update_bench.sh.
 #   bench/selfupdate/apply_bench.sh BUILD_DIR [RUNS]
 set -eu
 build=${1:?usage: apply_bench.sh BUILD_DIR [RUNS]}

@@ -18,6 +18,19 @@ if(TARGET engine_test_support AND TARGET tessalune-update)
         PROPERTIES TIMEOUT 120 LABELS "cli;selfupdate"
         DISCOVERY_TIMEOUT 30
         DISCOVERY_MODE PRE_TEST)
+
+    # apply on a small program in version 1 (tests/selfupdate/e2e) updated to version 2.
+    add_executable(apply_tool_test ${CMAKE_CURRENT_LIST_DIR}/update/ApplyToolTest.cpp)
+    target_link_libraries(apply_tool_test PRIVATE engine_test_support)
+    target_compile_definitions(apply_tool_test PRIVATE
+        TESSALUNE_UPDATE_TOOL="$<TARGET_FILE:tessalune-update>"
+        TESSALUNE_DEMO_V1="$<TARGET_FILE:update_demo_v1>"
+        TESSALUNE_DEMO_V2="$<TARGET_FILE:update_demo_v2>")
+    add_dependencies(apply_tool_test tessalune-update upd update_demo_v1 update_demo_v2)
+    gtest_discover_tests(apply_tool_test
+        PROPERTIES TIMEOUT 120 LABELS "cli;selfupdate"
+        DISCOVERY_TIMEOUT 30
+        DISCOVERY_MODE PRE_TEST)
 endif()
 
 if(TARGET tessalune-update)

@@ -53,3 +53,8 @@ set_tests_properties(engine_windows_test PROPERTIES
 tessalune_engine_gtest(engine_signed_release_test ${CMAKE_CURRENT_LIST_DIR}/engine/SignedReleaseTest.cpp)
 target_link_libraries(engine_signed_release_test PRIVATE selfupdate_signing)
 tessalune_add_version_record(engine_signed_release_test VERSION 1.0.0.0)
+
+# Downloading the file list, placing files, instructions and the hand-over to upd.
+tessalune_engine_gtest(engine_file_updates_test
+    ${CMAKE_CURRENT_LIST_DIR}/engine/FileUpdatesTest.cpp)
+tessalune_engine_gtest(engine_actions_test ${CMAKE_CURRENT_LIST_DIR}/engine/ActionsTest.cpp)

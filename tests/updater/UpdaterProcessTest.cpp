@@ -1,10 +1,10 @@
 // The updater as a process: its libraries, its wait for the program, its restart of the
 // program, and what a kill in the middle of copying leaves behind.
 #include "UpdRunner.h"
+#include "support/WaitUntil.h"
 #include "updater/payload/UpdaterPayload.h"
 #include "version/VersionRecord.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -13,17 +13,7 @@
 namespace {
 
 using namespace upd_test;
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
+using testing_support::WaitUntil;
 
 TEST(UpdaterProcess, LinksNoGuiLibraryAndCarriesTheVersionRecord) {
     QProcess ldd;

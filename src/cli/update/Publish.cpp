@@ -88,14 +88,17 @@ QList<ReleaseFile> ListRelease(const QString& folder, const QString& controlFile
 }
 
 // The engine keeps a downloaded file back as a component when its name occurs anywhere in
-// the component list, and downloads every file into one folder: both must hold for the release.
+// the component list, and leaves the components side by side in its temporary folder until
+// upd places them: their names must differ, and no other file may look like one. Other files
+// are moved to their target folders one by one, so they may share a name across folders.
 QString CheckNames(const QList<ReleaseFile>& files, const QString& appComps) {
-    QStringList seen;
+    QStringList components;
     for (const ReleaseFile& file : files) {
         const QString name = LocalName(file.servedName).toUpper();
-        if (seen.contains(name))
+        if (file.component && components.contains(name))
             return QStringLiteral("two files are both named %1").arg(LocalName(file.servedName));
-        seen.append(name);
+        if (file.component)
+            components.append(name);
         if (!file.component && appComps.toUpper().contains(name))
             return QStringLiteral("%1 would be taken for a program component; rename it")
                 .arg(file.relative);

@@ -1,6 +1,7 @@
 // The command line of tessalune-update:
 //   tessalune-update check URL [--set Property=Value ...]
 //   tessalune-update fetch URL FOLDER [--set Property=Value ...]
+//   tessalune-update apply URL APPFOLDER [--set Property=Value ...] [--restart]
 #pragma once
 
 #include <QList>
@@ -11,9 +12,10 @@
 namespace updatecli {
 
 struct UpdateCommand {
-    enum Kind { Check, Fetch } kind = Check;
+    enum Kind { Check, Fetch, Apply } kind = Check;
     QString url;
-    QString folder;                            // fetch only
+    QString folder;                            // fetch: where to; apply: the program's folder
+    bool restart = false;                      // apply: start the program afterwards
     QList<QPair<QString, QString>> properties; // in the order given
 };
 

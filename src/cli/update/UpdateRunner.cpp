@@ -8,8 +8,14 @@
 #include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/core/VersionText.h"
+#include "version/VersionRecord.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <memory>
 
 namespace updatecli {
 
@@ -30,6 +36,72 @@ public:
 
 private:
     QTextStream& out_;
+};
+
+// The engine of apply: {APP} is the program's folder, and the hand-over to upd waits for upd.
+// upd waits for a process to end before it touches a file; the command line itself cannot be
+// that process (it waits for upd), so a stand-in process is ended once upd has started.
+class ApplyingEngine : public PrintingEngine {
+public:
+    ApplyingEngine(QTextStream& out, QString appFolder)
+        : PrintingEngine(out), appFolder_(std::move(appFolder)) {}
+    ~ApplyingEngine() override { EndStandIn(); }
+
+    void ConvertPrefix(const QString& prefix, QString& s) override {
+        if (prefix == QLatin1String("APP")) {
+            selfupdate::PrefixFolders folders = selfupdate::DefaultPrefixFolders(WinTempDir());
+            folders.app = appFolder_;
+            s = selfupdate::ConvertPrefix(prefix, folders);
+            return;
+        }
+        PrintingEngine::ConvertPrefix(prefix, s);
+    }
+
+    // True when upd ran to its end with status 0.
+    bool UpdaterSucceeded() const { return updaterSucceeded_; }
+
+protected:
+    qint64 UpdaterWaitsFor() const override {
+        if (standIn_.state() == QProcess::NotRunning) {
+            standIn_.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+            standIn_.waitForStarted();
+        }
+        return standIn_.processId();
+    }
+
+    bool StartUpdater(const QString& program, const QStringList& arguments,
+                      const QString& folder) override {
+        // Without its stand-in upd would find no process to wait for and do nothing.
+        if (standIn_.state() == QProcess::NotRunning)
+            return false;
+        QProcess upd;
+        upd.setProgram(program);
+        upd.setArguments(arguments);
+        upd.setWorkingDirectory(folder);
+        upd.setProcessChannelMode(QProcess::ForwardedChannels);
+        upd.start();
+        const bool started = upd.waitForStarted();
+        EndStandIn();
+        if (!started)
+            return false;
+        upd.waitForFinished(-1);
+        updaterSucceeded_ = upd.exitStatus() == QProcess::NormalExit && upd.exitCode() == 0;
+        return true;
+    }
+
+    void TerminateApplication() override {}
+
+private:
+    void EndStandIn() {
+        if (standIn_.state() == QProcess::NotRunning)
+            return;
+        standIn_.kill();
+        standIn_.waitForFinished();
+    }
+
+    QString appFolder_;
+    mutable QProcess standIn_;
+    bool updaterSucceeded_ = false;
 };
 
 bool IsAddress(const QString& url) {
@@ -87,23 +159,75 @@ int Fetch(PrintingEngine& engine, const QString& url, const QString& folder, QTe
     return fetched ? kExitNewVersionOrFetched : kExitNoneOrFailed;
 }
 
+QString InstalledVersion(const QString& appFolder) {
+    const version::tfvi installed = version::ReadFileVersion(
+        QFile::encodeName(appFolder + QStringLiteral("/tessalune")).toStdString());
+    return installed.isEmpty() ? QString() : selfupdate::VersionToText(installed);
+}
+
+// The whole silent update; the program's folder is the current folder while it runs (upd puts
+// the components into its current folder).
+int Apply(ApplyingEngine& engine, const QString& appFolder, bool restart, QTextStream& out) {
+    engine.UpdateUpdate = selfupdate::wuuSilent;
+    engine.AutoRestart = restart;
+    engine.OnAppRestart = [](QObject*, bool& allow) { allow = true; };
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(appFolder);
+    bool updated = false;
+    if (engine.NewVersionAvailable(false)) {
+        const bool applied = engine.DoUpdate(false) == 0 && !engine.Cancelled();
+        const bool componentsPlaced = !engine.AppCompsIncluded() || engine.UpdaterSucceeded();
+        updated = applied && componentsPlaced;
+        // A version-based update is only done when the installed program says so.
+        const QString announced = engine.NewVersionInfo();
+        const QString installed = InstalledVersion(appFolder);
+        if (updated && !announced.isEmpty() && installed != announced) {
+            out << "versão instalada: " << (installed.isEmpty() ? QStringLiteral("?") : installed)
+                << ", anunciada: " << announced << '\n';
+            updated = false;
+        }
+    }
+    QDir::setCurrent(previous);
+    out << (updated ? QStringLiteral("actualizado: sim") : QStringLiteral("actualizado: não"))
+        << '\n';
+    return updated ? kExitNewVersionOrFetched : kExitNoneOrFailed;
+}
+
+int Run(PrintingEngine& engine, const UpdateCommand& command, QTextStream& out) {
+    switch (command.kind) {
+    case UpdateCommand::Check:
+        return Check(engine, out);
+    case UpdateCommand::Fetch:
+        return Fetch(engine, engine.URL, Absolute(command.folder), out);
+    case UpdateCommand::Apply:
+        return Apply(static_cast<ApplyingEngine&>(engine), Absolute(command.folder),
+                     command.restart, out);
+    }
+    return kExitUsageOrConfiguration;
+}
+
 } // namespace
 
 int RunUpdateCommand(const UpdateCommand& command, QTextStream& out, QTextStream& err) {
-    PrintingEngine engine(out);
+    const bool apply = command.kind == UpdateCommand::Apply;
+    if (apply && !QFileInfo(Absolute(command.folder)).isDir()) {
+        err << "tessalune-update: " << command.folder << " is not a folder\n";
+        return kExitUsageOrConfiguration;
+    }
+    const std::unique_ptr<PrintingEngine> engine =
+        apply ? std::make_unique<ApplyingEngine>(out, Absolute(command.folder))
+              : std::make_unique<PrintingEngine>(out);
     TextPerson person(err);
-    engine.SetPersonInterface(&person);
-    selfupdate::ApplyProgramUpdateConfig(engine);
+    engine->SetPersonInterface(&person);
+    selfupdate::ApplyProgramUpdateConfig(*engine);
     // Reports go to standard output; no window may open on a command line.
-    engine.OnStatus = [](QObject*, const QString&, int, int) {};
-    engine.ShowDownloadProgress = false;
-    engine.URL = IsAddress(command.url) ? command.url : Absolute(command.url);
-    if (!ApplyProperties(engine, command, err))
+    engine->OnStatus = [](QObject*, const QString&, int, int) {};
+    engine->ShowDownloadProgress = false;
+    engine->URL = IsAddress(command.url) ? command.url : Absolute(command.url);
+    if (!ApplyProperties(*engine, command, err))
         return kExitUsageOrConfiguration;
     try {
-        if (command.kind == UpdateCommand::Check)
-            return Check(engine, out);
-        return Fetch(engine, engine.URL, Absolute(command.folder), out);
+        return Run(*engine, command, out);
     } catch (const selfupdate::EngineError& error) {
         out.flush();
         err << "tessalune-update: " << error.what() << '\n';

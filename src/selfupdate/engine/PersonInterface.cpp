@@ -22,4 +22,22 @@ int PersonInterface::ShowLicence(const QStringList&) {
     return 0;
 }
 
+void PersonInterface::ShowMessage(const QString&, const QString&) {}
+
+void PersonInterface::ShowHtmlPage(const QString&, const QByteArray&, const QString&) {}
+
+bool PersonInterface::OpenUrl(const QString&) {
+    return false;
+}
+
+void PersonInterface::CreateProgressWindow() {}
+
+void PersonInterface::ShowProgressWindow(bool) {}
+
+void PersonInterface::FreeProgressWindow() {}
+
+void PersonInterface::BeginWaitWindow(const QString&, const QString&) {}
+
+void PersonInterface::EndWaitWindow() {}
+
 } // namespace selfupdate

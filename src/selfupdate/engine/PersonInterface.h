@@ -5,6 +5,7 @@
 // windows, every question answered "no" or "cancel".
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +27,25 @@ public:
     virtual void ShowFileProgress(const QString& fileName, long position, long size);
     // A yes/no question; true for yes.
     virtual bool AskYesNo(const QString& caption, const QString& question);
-    // The what's-new and licence texts; the answer is the dialog's result (0: nothing shown).
+    // The what's-new and licence texts; the answer is the dialog's result: 0 nothing shown, 1
+    // accepted; anything else refuses the text and stops an update run.
     virtual int ShowWhatsNew(const QStringList& text);
     virtual int ShowLicence(const QStringList& text);
+    // An information box with an OK button; lines are separated by carriage returns.
+    virtual void ShowMessage(const QString& caption, const QString& text);
+    // A modal window showing an HTML page (its bytes, and the address links resolve against).
+    virtual void ShowHtmlPage(const QString& caption, const QByteArray& html,
+                              const QString& address);
+    // Opens an address in the desktop's default browser; false when that failed.
+    virtual bool OpenUrl(const QString& url);
+    // The download progress window of an update run: made, shown or hidden, and freed.
+    virtual void CreateProgressWindow();
+    virtual void ShowProgressWindow(bool visible);
+    virtual void FreeProgressWindow();
+    // The window that tells a program is running and being waited for (caption, message),
+    // and its end.
+    virtual void BeginWaitWindow(const QString& caption, const QString& message);
+    virtual void EndWaitWindow();
 };
 
 } // namespace selfupdate

@@ -1,5 +1,5 @@
 // The engine's construction, status reports, log and prefix wiring, and the operations whose
-// behaviour belongs to the update run (placing files, dialogs, restart).
+// behaviour belongs to the update run (dialogs).
 #include "selfupdate/engine/UpdateEngine.h"
 
 #include "selfupdate/core/ControlFile.h"
@@ -102,27 +102,6 @@ int TUpdateEngine::EULADialog(const QStringList& text) {
 
 int TUpdateEngine::WhatsNewDialog(const QStringList& text) {
     return m_person ? m_person->ShowWhatsNew(text) : 0;
-}
-
-// The instructions, placing of files and the restart hand-over belong to the update run, which
-// this engine does not drive yet: they do nothing and let the caller go on.
-bool TUpdateEngine::ExtractUpdater() {
-    return false;
-}
-
-bool TUpdateEngine::ExtractPatcher() {
-    return false;
-}
-
-void TUpdateEngine::DoRestart() {}
-
-int TUpdateEngine::HandleActions() {
-    return m_cancelled ? -1 : 0;
-}
-
-// Downloading the file list is not available yet: report failure whenever there is work.
-int TUpdateEngine::GetFileUpdates() {
-    return m_fileList.Count() > 0 ? -1 : 0;
 }
 
 void TUpdateEngine::RunUnpacking(const QString&, const QString&, bool, bool) {

@@ -244,6 +244,24 @@ public:
     void SetPersonInterface(PersonInterface* person) { m_person = person; }
     PersonInterface* Person() const { return m_person; }
 
+    // ---- Applying updates and restart ----
+    // The one-call update; 0 when every step went through, -1 when a step stopped it.
+    int DoUpdate(bool InitPath = true);
+    // DoUpdate on a worker thread; its end (OnThreadUpdateDone, 960, the restart) is handled
+    // on the engine's thread. No window may be touched from the worker, so the person is set
+    // aside while it runs: nobody is asked, files are downloaded as with wuuSilent.
+    void DoThreadUpdate(bool InitPath = true);
+    bool Threaded() const { return m_threaded; }
+    int UpdateActions();
+    void DoSuccess();
+    void DoPostUpdateInfo();
+    // Runs command and waits for it; true only when it ran and ended with exit code 0.
+    bool ExecAndWait(const QString& command, bool showWindow, const QString& statusMessage,
+                     const QString& caption, bool showAnimation);
+    bool AppCompsIncluded() const { return m_appCompsIncluded; }
+    // The companion updater written by the last ExtractUpdater; empty when none.
+    QString UpdaterPath() const { return m_updaterPath; }
+
     // ---- Status reports and log ----
     void AddToLog(const QString& s) const;
     // ExpandPrefixes with the engine's hook and its ConvertPrefix.
@@ -286,6 +304,14 @@ public:
 protected:
     // Whether the platform reports a usable network (a default route); a seam for tests.
     virtual bool PlatformConnected() const;
+    // The process the companion updater waits for before it touches any file: this one.
+    virtual qint64 UpdaterWaitsFor() const;
+    // Starts the companion updater in folder without waiting for it; false when it could not
+    // be started.
+    virtual bool StartUpdater(const QString& program, const QStringList& arguments,
+                              const QString& folder);
+    // Ends the program after the hand-over (when no OnAppDoClose handler is assigned).
+    virtual void TerminateApplication();
 
 private:
     ControlFile OpenControlFile();
@@ -316,6 +342,13 @@ private:
     std::optional<QByteArray> FetchTextFile(const QString& section, int reportId,
                                             bool announceDownload);
     void RunUnpacking(const QString& path, const QString& tgt, bool uncompress, bool anywhere);
+    bool AskDownload(const QString& question);
+    void PlaceDownloadedFile(const TFileDescription& item, const QString& name,
+                             const QString& folder);
+    void StartInstructedProgram(const QString& program, const QString& parameters);
+    void ShowHtmlInstruction(const QString& location);
+    int RunUpdateSteps();
+    void ThreadedUpdateDone();
 
     QString m_logFileName = QStringLiteral("WUPDATE.LOG");
     // The open connection; shared with a running transfer, so that closing the connection from
@@ -355,6 +388,8 @@ private:
     QString m_appComps;
     bool m_appCompsIncluded = false;
     bool m_silentRestart = false;
+    bool m_threaded = false;
+    QString m_updaterPath;
 
     TFileList m_fileList;
 };

@@ -28,6 +28,9 @@ add_library(selfupdate STATIC
     ${_su}/engine/TransferThread.cpp
     ${_su}/engine/TransportFactory.cpp
     ${_su}/engine/UpdateEngine.cpp
+    ${_su}/engine/UpdateEngineActions.cpp
+    ${_su}/engine/UpdateEngineApply.cpp
+    ${_su}/engine/UpdateEngineRestart.cpp
     ${_su}/engine/UpdateEngineConnection.cpp
     ${_su}/engine/UpdateEngineFileList.cpp
     ${_su}/engine/UpdateEngineTransfer.cpp
@@ -39,7 +42,8 @@ set_target_properties(selfupdate PROPERTIES AUTOMOC ON)
 find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core versionrecord Qt6::Core
-    PRIVATE selfupdate_sftp selfupdate_signing PkgConfig::CURL Threads::Threads)
+    PRIVATE selfupdate_sftp selfupdate_signing selfupdate_apply selfupdate_updater_payload
+            PkgConfig::CURL Threads::Threads)
 set(TESSALUNE_UPDATE_PUBLIC_KEY "" CACHE STRING
     "The publisher's Ed25519 public key(s), base64, comma-separated: the program then accepts only signed releases (docs/signed-releases.md); empty accepts unsigned ones")
 set_source_files_properties(${_su}/engine/ProgramUpdateConfig.cpp PROPERTIES

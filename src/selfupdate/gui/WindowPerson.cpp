@@ -1,11 +1,15 @@
 #include "selfupdate/gui/WindowPerson.h"
 
+#include "selfupdate/gui/HtmlPageDialog.h"
 #include "selfupdate/gui/LoginForm.h"
 #include "selfupdate/gui/ProgressForm.h"
+#include "selfupdate/gui/WaitWindow.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace selfupdate {
 
@@ -20,6 +24,7 @@ int ShowText(const QString& caption, const QStringList& text) {
 
 TWindowPerson::~TWindowPerson() {
     delete progressForm_.data();
+    delete waitWindow_.data();
 }
 
 bool TWindowPerson::CanShowWindows() const {
@@ -61,6 +66,53 @@ int TWindowPerson::ShowWhatsNew(const QStringList& text) {
 
 int TWindowPerson::ShowLicence(const QStringList& text) {
     return CanShowWindows() ? ShowText(QString(), text) : 0;
+}
+
+// The engine's texts break lines with a carriage return.
+void TWindowPerson::ShowMessage(const QString& caption, const QString& text) {
+    if (!CanShowWindows())
+        return;
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::Information, caption, shown, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.exec();
+}
+
+void TWindowPerson::ShowHtmlPage(const QString& caption, const QByteArray& html,
+                                 const QString& address) {
+    if (!CanShowWindows())
+        return;
+    THtmlPageDialog dialog(caption, html, address);
+    dialog.exec();
+}
+
+bool TWindowPerson::OpenUrl(const QString& url) {
+    return CanShowWindows() && QDesktopServices::openUrl(QUrl(url));
+}
+
+void TWindowPerson::CreateProgressWindow() {
+    ProgressForm(true);
+}
+
+void TWindowPerson::ShowProgressWindow(bool visible) {
+    if (progressForm_)
+        progressForm_->setVisible(visible);
+}
+
+void TWindowPerson::FreeProgressWindow() {
+    delete progressForm_.data();
+}
+
+void TWindowPerson::BeginWaitWindow(const QString& caption, const QString& message) {
+    if (!CanShowWindows() || waitWindow_)
+        return;
+    waitWindow_ = new TWaitWindow(caption, message);
+    waitWindow_->show();
+}
+
+void TWindowPerson::EndWaitWindow() {
+    delete waitWindow_.data();
 }
 
 TProgressForm* TWindowPerson::ProgressForm(bool create, double scale) {

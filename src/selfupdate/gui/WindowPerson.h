@@ -8,6 +8,7 @@
 namespace selfupdate {
 
 class TProgressForm;
+class TWaitWindow;
 
 class TWindowPerson : public PersonInterface {
 public:
@@ -24,6 +25,15 @@ public:
     bool AskYesNo(const QString& caption, const QString& question) override;
     int ShowWhatsNew(const QStringList& text) override;
     int ShowLicence(const QStringList& text) override;
+    void ShowMessage(const QString& caption, const QString& text) override;
+    void ShowHtmlPage(const QString& caption, const QByteArray& html,
+                      const QString& address) override;
+    bool OpenUrl(const QString& url) override;
+    void CreateProgressWindow() override;
+    void ShowProgressWindow(bool visible) override;
+    void FreeProgressWindow() override;
+    void BeginWaitWindow(const QString& caption, const QString& message) override;
+    void EndWaitWindow() override;
 
     // The progress window of update runs; created on first request (scale: the main window's
     // display scale factor).
@@ -31,6 +41,7 @@ public:
 
 private:
     QPointer<TProgressForm> progressForm_;
+    QPointer<TWaitWindow> waitWindow_;
 };
 
 } // namespace selfupdate

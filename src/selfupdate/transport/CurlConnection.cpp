@@ -86,6 +86,11 @@ void CurlConnection::applyOptions(const CurlRequest& request) {
     }
     if (request.headOnly)
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    if (request.post) {
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.postBody.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.postBody.constData());
+    }
     curl_slist* list = nullptr;
     for (const QByteArray& h : request.headers) {
         curl_slist* grown = curl_slist_append(list, h.constData());

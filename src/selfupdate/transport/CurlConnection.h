@@ -17,6 +17,8 @@ namespace selfupdate {
 struct CurlRequest {
     QByteArray url;
     QList<QByteArray> headers;
+    bool post = false; // an HTTP POST of postBody (copied by the library)
+    QByteArray postBody;
     bool headOnly = false; // FTP: log in, change folder, ask a size; no data
     QByteArray user;       // empty: anonymous FTP, no HTTP login
     QByteArray password;

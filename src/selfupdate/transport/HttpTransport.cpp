@@ -12,6 +12,8 @@ OpenResult HttpTransport::open(const OpenRequest& request, const CallLimits& lim
     CurlRequest curl;
     curl.url = request.address.toUtf8();
     curl.headers = request.headers;
+    curl.post = request.post;
+    curl.postBody = request.body;
     connection_.start(curl, limits);
     OpenResult result;
     result.status = connection_.httpStatus();

@@ -71,6 +71,8 @@ public:
 struct OpenRequest {
     QString address;
     QList<QByteArray> headers; // extra request headers (HTTP)
+    bool post = false;         // an HTTP POST of body instead of a GET
+    QByteArray body{};
 };
 
 struct OpenResult {

@@ -179,13 +179,6 @@ TEST(PublishTool, RefusesWhatCannotBePublished) {
          [](Release& r) { WriteBytes(r.folder / "dados" / "tessalune", "x"); },
          {},
          1},
-        {"two files of one name",
-         [](Release& r) {
-             WriteBytes(r.folder / "dados" / "a.dat", "1");
-             WriteBytes(r.folder / "a.dat", "2");
-         },
-         {},
-         1},
         {"unknown kind", [](Release&) {}, {"--kind", "size"}, 2},
         {"missing address", [](Release&) {}, {"--out"}, 2},
     };

@@ -2,6 +2,7 @@
 // its printed report lines, its last line and its exit status.
 #include "EngineHarness.h"
 #include "TestServers.h"
+#include "ToolRun.h"
 
 #include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "support/SshServer.h"
@@ -19,30 +20,9 @@
 #endif
 
 using namespace enginetest;
+using namespace updatecli_test;
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-ToolRun RunTool(const QStringList& arguments, const QString& workDir) {
-    QProcess tool;
-    tool.setWorkingDirectory(workDir);
-    tool.start(QStringLiteral(TESSALUNE_UPDATE_TOOL), arguments);
-    ToolRun run;
-    if (!tool.waitForFinished(60000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return run;
-    }
-    run.exitCode = tool.exitCode();
-    run.out = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    run.err = QString::fromUtf8(tool.readAllStandardError());
-    return run;
-}
 
 class UpdateTool : public ::testing::Test {
 protected:

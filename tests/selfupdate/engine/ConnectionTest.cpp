@@ -2,8 +2,8 @@
 // configuration against servers that refuse, never answer or never complete a connection.
 #include "EngineHarness.h"
 #include "LogMatch.h"
-#include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "TestServers.h"
+#include "selfupdate/engine/ProgramUpdateConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,12 @@
 // The engine's windows (selfupdate_gui) driven as a user would: the login prompt on an HTTP 401
-// answer, the progress window during a download, and the error box of Error().
+// answer, the progress window during a download, the error box of Error(), the message and
+// HTML page of a control file's instructions, and the window of a program being waited for.
 #include "EngineHarness.h"
 #include "TestServers.h"
+#include "selfupdate/gui/HtmlPageDialog.h"
 #include "selfupdate/gui/LoginForm.h"
 #include "selfupdate/gui/ProgressForm.h"
+#include "selfupdate/gui/WaitWindow.h"
 #include "selfupdate/gui/WindowPerson.h"
 
 #include <QApplication>
@@ -12,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -215,6 +219,62 @@ private slots:
                          "[976] System error : Couldn't connect to server (Status:1) (Error:7)"),
                      c.name);
         }
+    }
+
+    void instructionsShowTheirMessageAndPage() {
+        server->putFile("page.html", "<p>P\xc3\xa1gina <b>nova</b></p>");
+        server->putFile(
+            "actions.inf",
+            ("[action]\r\nmsg=a\\nb\r\nhtmldlg=" + server->url("/files/page.html")).toUtf8());
+        EngineHarness h;
+        TWindowPerson person;
+        h.engine.SetPersonInterface(&person);
+        h.engine.URL = server->url("/files/actions.inf");
+        QStringList shown;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                shown << box->text();
+                box->accept();
+            } else if (auto* page = qobject_cast<THtmlPageDialog*>(modal)) {
+                shown << page->Browser->toPlainText();
+                page->accept();
+            }
+        });
+        watcher.start(0);
+        QCOMPARE(h.engine.StartConnection(), 0);
+        QCOMPARE(h.engine.GetControlFile(), 0);
+        QCOMPARE(h.engine.HandleActions(), 0);
+        h.engine.StopConnection();
+        watcher.stop();
+        QCOMPARE(shown, QStringList({"a\nb", "Página nova"}));
+    }
+
+    void waitWindowShowsWhileTheProgramRuns() {
+        EngineHarness h;
+        TWindowPerson person;
+        h.engine.SetPersonInterface(&person);
+        QSize size;
+        QString message;
+        QString caption;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* wait = qobject_cast<TWaitWindow*>(widget); wait && wait->isVisible()) {
+                    size = wait->size();
+                    message = wait->StatusLabel->text();
+                    caption = wait->windowTitle();
+                }
+        });
+        watcher.start(0);
+        QVERIFY(h.engine.ExecAndWait("sleep 0.3", false, "A aplicar", "Actualização", true));
+        watcher.stop();
+        QCOMPARE(size, QSize(320, 170));
+        QCOMPARE(message, QString("A aplicar"));
+        QCOMPARE(caption, QString("Actualização"));
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<TWaitWindow*>(widget));
     }
 
 private:

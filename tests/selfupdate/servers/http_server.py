@@ -11,6 +11,7 @@ Prints "PORT <n>" once it listens. Paths:
                           goes away
   /silent                 reads the request and never answers
   /redirect?to=<address>  302 to that address
+  POST /echo              answers 200 with "<Content-Type>|<body>"
 Every request is appended to --journal as: <path> <Authorization header or ->.
 """
 import argparse
@@ -98,6 +99,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", target)
             self.send_header("Content-Length", "0")
             self.end_headers()
+        else:
+            self.send_bytes(404, b"")
+
+    def do_POST(self):
+        self.journal()
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        if urllib.parse.urlsplit(self.path).path == "/echo":
+            kind = self.headers.get("Content-Type", "").encode("latin-1")
+            self.send_bytes(200, kind + b"|" + body)
         else:
             self.send_bytes(404, b"")
 

@@ -1,0 +1,214 @@
+// The update run in one call (on the caller's thread or a worker), and the hand-over to the
+// companion updater that replaces the running program's own files after it has ended.
+#include "selfupdate/engine/UpdateEngine.h"
+
+#include "selfupdate/apply/HandOver.h"
+#include "selfupdate/core/StatusMessages.h"
+#include "selfupdate/core/UpdateLog.h"
+#include "selfupdate/core/VersionText.h"
+#include "selfupdate/engine/PersonInterface.h"
+#include "selfupdate/engine/TransportFactory.h"
+#include "updater/payload/UpdaterPayload.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+
+#include <utility>
+
+namespace selfupdate {
+
+namespace {
+
+constexpr int kFailedToSpawnUpdater = 950;
+constexpr int kWhatsNewNotAccepted = 938;
+constexpr int kRestartInFolder = 959;
+constexpr int kSpawn = 958;
+constexpr int kThreadedUpdateDone = 960;
+constexpr int kRestartAfterThreadedUpdate = 961;
+// The dialogs answer 0 when they showed nothing and 1 when the text was accepted.
+constexpr int kDialogAccepted = 1;
+
+bool DialogAccepted(int result) {
+    return result == 0 || result == kDialogAccepted;
+}
+
+} // namespace
+
+bool TUpdateEngine::ExtractUpdater() {
+    m_updaterPath = updater::ExtractUpdaterTo(WinTempDir());
+    return !m_updaterPath.isEmpty();
+}
+
+bool TUpdateEngine::ExtractPatcher() {
+    return false; // this program carries no patch program
+}
+
+qint64 TUpdateEngine::UpdaterWaitsFor() const {
+    return QCoreApplication::applicationPid();
+}
+
+bool TUpdateEngine::StartUpdater(const QString& program, const QStringList& arguments,
+                                 const QString& folder) {
+    return QProcess::startDetached(program, arguments, folder);
+}
+
+// Queued, so the program ends once the current handler has returned (or its event loop starts).
+void TUpdateEngine::TerminateApplication() {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TUpdateEngine::DoRestart() {
+    ReportStatus(kRestartInFolder, QDir::currentPath(), 0, 0);
+    bool cancel = false;
+    DoProgressCancel(cancel); // reports 964 when it cancels
+    if (cancel)
+        return;
+    bool allow = true;
+    if (OnAppRestart)
+        OnAppRestart(this, allow);
+    else if (!m_silentRestart)
+        allow = m_person && m_person->AskYesNo(QStringLiteral("Confirmação"),
+                                               StatusMessage(StatusId::ShutdownPrompt, {}));
+    if (!allow)
+        return;
+
+    // Without a running updater nobody would put the components in place: the program then
+    // keeps running instead of ending.
+    if (!ExtractUpdater()) {
+        ReportStatus(kFailedToSpawnUpdater, WinTempDir() + QLatin1String(updater::kUpdaterFileName),
+                     0, 0);
+        return;
+    }
+    if (!apply::WriteHandOverFile(DefaultLogFolders().documents, m_logFileName))
+        AddToLog(QStringLiteral("Unable to write ") +
+                 apply::HandOverFilePath(DefaultLogFolders().documents));
+
+    apply::UpdaterHandOver handOver;
+    handOver.processId = UpdaterWaitsFor();
+    handOver.logging = Logging;
+    handOver.appName = m_appName;
+    handOver.currentFolder = QDir::currentPath();
+    handOver.autoRestart = AutoRestart;
+    handOver.appParam = m_appParam;
+    handOver.tempFolder = WinTempDir();
+    handOver.appComps = m_appComps;
+    ReportStatus(kSpawn, apply::UpdaterParameters(handOver), 0, 0);
+    if (!StartUpdater(m_updaterPath, apply::UpdaterArguments(handOver), QDir::currentPath())) {
+        ReportStatus(kFailedToSpawnUpdater, m_updaterPath, 0, 0);
+        return;
+    }
+    if (OnAppDoClose)
+        OnAppDoClose(this);
+    else
+        TerminateApplication();
+}
+
+// The steps after the connection is open; 0 when all went through. A failed download leaves
+// the update state alone (UpdateActions would record the update as installed).
+int TUpdateEngine::RunUpdateSteps() {
+    if (!HasConnection() && !TraitsOf(UpdateType).local)
+        return -1;
+    if (GetControlFile() != 0)
+        return -1;
+    if (!ForceUpdate && DoVersionCheck() == ukNoNewVersion)
+        return -1;
+    if (HandleActions() != 0)
+        return -1;
+    if (const std::optional<QStringList> whatsNew = GetWhatsNew();
+        whatsNew && !DialogAccepted(WhatsNewDialog(*whatsNew))) {
+        ReportStatus(kWhatsNewNotAccepted, {}, 0, 14);
+        return -1;
+    }
+    if (const std::optional<QStringList> licence = GetEULA();
+        licence && !DialogAccepted(EULADialog(*licence)))
+        return -1;
+
+    int result = 0;
+    if (GetFileDetails() > 0 && ProcessFileDetails() == 0) {
+        const bool progress = ShowDownloadProgress && m_person;
+        if (progress)
+            m_person->CreateProgressWindow();
+        result = GetFileUpdates();
+        if (progress)
+            m_person->FreeProgressWindow();
+    }
+    if (result != 0 || m_cancelled)
+        return -1;
+    return UpdateActions();
+}
+
+int TUpdateEngine::DoUpdate(bool InitPath) {
+    m_cancelled = false;
+    if (InitPath)
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+    ReportStatus(StatusId::StartUpdate,
+                 m_threaded ? QStringLiteral("Threaded update")
+                            : QStringLiteral("Non threaded update"),
+                 0, 0);
+    ReportStatus(StatusId::OsVersion, GetOSVersion(), 0, 0);
+    ReportStatus(StatusId::IeVersion, GetIEVersion(), 0, 0);
+    ReportStatus(StatusId::Compiler, GetIDE(), 0, 0);
+    ReportStatus(StatusId::InstalledIdes, GetInstalledIDEs(), 0, 0);
+    m_appCompsIncluded = false;
+    m_folderSet = false;
+    m_controlFileName.clear();
+    ReportStatus(StatusId::StartUpdateProcess, VersionToText(version::OwnVersion()), 0, 0);
+
+    if (StartConnection() != 0)
+        return -1;
+    if (TraitsOf(UpdateType).session) {
+        if (Host.isEmpty()) {
+            StopConnection();
+            throw EngineError(QStringLiteral("No host specified"));
+        }
+        if (FTPConnect() == -1)
+            Error();
+    }
+    const int result = RunUpdateSteps();
+    if (result != 0)
+        m_appClose = false;
+    StopConnection();
+    if (result == 0 && !m_cancelled)
+        DoSuccess();
+    if (AppNeedsRestart() && !m_threaded)
+        DoRestart();
+    return result;
+}
+
+// No window may be touched from the worker: the person is set aside until the end, which
+// runs on the engine's thread.
+void TUpdateEngine::DoThreadUpdate(bool InitPath) {
+    if (m_threaded)
+        return; // one run at a time
+    m_threaded = true;
+    PersonInterface* person = std::exchange(m_person, nullptr);
+    QThread* worker = QThread::create([this, InitPath] {
+        try {
+            DoUpdate(InitPath);
+        } catch (const std::exception& error) {
+            AddToLog(QString::fromUtf8(error.what()));
+        }
+    });
+    connect(worker, &QThread::finished, this, [this, person, worker] {
+        worker->deleteLater();
+        m_person = person;
+        ThreadedUpdateDone();
+    });
+    worker->start();
+}
+
+void TUpdateEngine::ThreadedUpdateDone() {
+    if (OnThreadUpdateDone)
+        OnThreadUpdateDone(this);
+    m_threaded = false;
+    ReportStatus(kThreadedUpdateDone, {}, 0, 0);
+    if (AppNeedsRestart()) {
+        ReportStatus(kRestartAfterThreadedUpdate, {}, 0, 0);
+        DoRestart();
+    }
+}
+
+} // namespace selfupdate

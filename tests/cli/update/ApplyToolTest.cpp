@@ -1,0 +1,111 @@
+// tessalune-update apply as an administrator's script runs it: the program installed in a
+// folder (a small program carrying version 1) updated to the release published on a loopback
+// HTTP server, its files handed to upd and waited for; the last line and the exit status.
+#include "EngineHarness.h"
+#include "TestServers.h"
+#include "ToolRun.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace enginetest;
+using namespace updatecli_test;
+
+namespace {
+
+const QString kDemoV1 = QStringLiteral(TESSALUNE_DEMO_V1);
+const QString kDemoV2 = QStringLiteral(TESSALUNE_DEMO_V2);
+
+class ApplyTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const QString& folder : {app(), home() + "/Documents", tmp()})
+            QDir().mkpath(folder);
+        QFile::copy(kDemoV1, app() + "/tessalune");
+        WriteAll(app() + "/tabela.dat", "old rows");
+        ASSERT_TRUE(server.start());
+        QFile::copy(kDemoV2, server.root() + "/tessalune");
+        WriteAll(server.root() + "/tabela.dat", "new rows");
+        ASSERT_EQ(Tool({"publish", server.root(), server.url("/files")}).exitCode, 0);
+    }
+
+    QString app() const { return dir.path() + "/instalado"; }
+    QString home() const { return dir.path() + "/home"; }
+    QString tmp() const { return dir.path() + "/tmp"; }
+    QString controlUrl() const { return server.url("/files/TestWU.INF"); }
+
+    ToolRun Tool(const QStringList& arguments) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home());
+        environment.insert("XDG_CONFIG_HOME", home() + "/.config");
+        environment.remove("XDG_DOCUMENTS_DIR");
+        environment.insert("TMPDIR", tmp());
+        return RunTool(arguments, dir.path(), environment);
+    }
+
+    QTemporaryDir dir;
+    HttpServer server;
+};
+
+TEST_F(ApplyTool, UpdatesTheInstalledProgramAndSaysSo) {
+    const ToolRun run = Tool({"apply", controlUrl(), "instalado"});
+    EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: sim");
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV2));
+    EXPECT_TRUE(QFileInfo(app() + "/tessalune").isExecutable());
+    EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "new rows");
+    EXPECT_TRUE(run.out.filter("[958] Spawn ").value(0).contains(" X null "));
+    // Not started without --restart.
+    QThread::msleep(200);
+    EXPECT_FALSE(QFileInfo::exists(app() + "/started.txt"));
+
+    // Now up to date: nothing to do.
+    const ToolRun again = Tool({"apply", controlUrl(), app()});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.out.value(again.out.size() - 1), "actualizado: não");
+    EXPECT_TRUE(again.out.contains("[930] No new version found (Status:4) (Error:0)"));
+}
+
+TEST_F(ApplyTool, RestartStartsTheNewVersion) {
+    const ToolRun run = Tool({"apply", controlUrl(), app(), "--restart"});
+    EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
+    EXPECT_TRUE(
+        testing_support::WaitUntil([&] { return QFileInfo::exists(app() + "/started.txt"); }));
+    EXPECT_EQ(ReadAll(app() + "/started.txt"), "2.0.0.1\n");
+}
+
+TEST_F(ApplyTool, AFailedFileLeavesTheProgramAsItWas) {
+    QFile::remove(server.root() + "/tabela.dat");
+    const ToolRun run = Tool({"apply", controlUrl(), app()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não");
+    EXPECT_EQ(run.out.filter("[946]").size(), 1);
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
+    EXPECT_TRUE(run.out.filter("[958]").isEmpty());
+}
+
+TEST_F(ApplyTool, AQuestionNobodyCanAnswerIsRefused) {
+    const QString control = server.root() + "/TestWU.INF";
+    WriteAll(control, ReadAll(control) + "\n[action]\nmsg=Leia isto\nquery=Continuar?\n");
+    const ToolRun run = Tool({"apply", controlUrl(), app()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não");
+    EXPECT_TRUE(run.err.contains("Leia isto"));
+    EXPECT_TRUE(run.err.contains("Continuar? (respondido: não)"));
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
+}
+
+TEST_F(ApplyTool, UsageErrors) {
+    EXPECT_EQ(Tool({"apply", controlUrl()}).exitCode, 2);
+    EXPECT_EQ(Tool({"apply", controlUrl(), dir.path() + "/nowhere"}).exitCode, 2);
+    EXPECT_EQ(Tool({"check", controlUrl(), "--restart"}).exitCode, 2);
+}
+
+} // namespace

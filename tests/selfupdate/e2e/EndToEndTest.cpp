@@ -1,0 +1,189 @@
+// A program in version 1 updates itself to version 2 from a loopback HTTP server: the release
+// is published with tessalune-update publish, the program runs DoUpdate, hands over to upd
+// and ends; upd replaces it and starts version 2. Also the program killed during its download
+// and upd killed during its copies: nothing is half replaced and the program still starts.
+#include "EngineHarness.h"
+#include "TestServers.h"
+#include "support/WaitUntil.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+using namespace enginetest;
+
+namespace {
+
+const QString kDemoV1 = QStringLiteral(TESSALUNE_DEMO_V1);
+const QString kDemoV2 = QStringLiteral(TESSALUNE_DEMO_V2);
+
+bool WaitFor(const std::function<bool()>& condition) {
+    return testing_support::WaitUntil(condition, 30000);
+}
+
+// The machine of one test: the installed program, a home, a temporary folder, a server.
+class Installation {
+public:
+    Installation() {
+        for (const QString& folder : {app(), home() + "/Documents", tmp()})
+            QDir().mkpath(folder);
+        QFile::copy(kDemoV1, app() + "/tessalune");
+    }
+    QString app() const { return dir_.path() + "/app"; }
+    QString home() const { return dir_.path() + "/home"; }
+    QString tmp() const { return dir_.path() + "/tmp"; }
+
+    // Version 2 (and the extra executables, copies of it) published on the server.
+    bool Publish(const QStringList& extras = {}) {
+        if (!server.start())
+            return false;
+        QFile::copy(kDemoV2, server.root() + "/tessalune");
+        for (const QString& extra : extras) {
+            QFile::copy(kDemoV2, server.root() + "/" + extra);
+            QFile::copy(kDemoV1, app() + "/" + extra);
+        }
+        QProcess publish;
+        publish.start(QStringLiteral(TESSALUNE_UPDATE_TOOL),
+                      {"publish", server.root(), server.url("/files")});
+        return publish.waitForFinished(30000) && publish.exitCode() == 0;
+    }
+
+    QProcessEnvironment Environment(bool withUrl = true) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home());
+        environment.insert("XDG_CONFIG_HOME", home() + "/.config");
+        environment.remove("XDG_DOCUMENTS_DIR");
+        environment.insert("TMPDIR", tmp());
+        environment.remove("TESSALUNE_UPDATE_URL");
+        if (withUrl)
+            environment.insert("TESSALUNE_UPDATE_URL", server.url("/files/TestWU.INF"));
+        return environment;
+    }
+
+    void Start(QProcess& program, const QProcessEnvironment& environment) const {
+        program.setProcessEnvironment(environment);
+        program.setWorkingDirectory(home());
+        program.setProgram(app() + "/tessalune");
+        program.start();
+    }
+
+    // Runs the installed program without an update address: it only notes its version.
+    bool RunPlain() const {
+        QProcess program;
+        Start(program, Environment(false));
+        return program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit &&
+               program.exitCode() == 0;
+    }
+
+    QStringList Started() const {
+        return QString::fromUtf8(ReadAll(app() + "/started.txt")).split('\n', Qt::SkipEmptyParts);
+    }
+
+    HttpServer server;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The process whose executable is path (the updater the engine wrote out), or 0.
+pid_t ProcessRunning(const QString& path) {
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        bool number = false;
+        const int pid = QFileInfo(entry).fileName().toInt(&number);
+        if (number && QFileInfo(entry + "/exe").symLinkTarget() == path)
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
+TEST(EndToEnd, VersionOneUpdatesItselfAndVersionTwoComesBack) {
+    Installation machine;
+    ASSERT_TRUE(machine.Publish());
+    QProcess v1;
+    machine.Start(v1, machine.Environment());
+    ASSERT_TRUE(v1.waitForFinished(60000));
+    EXPECT_EQ(v1.exitCode(), 0);
+
+    ASSERT_TRUE(WaitFor([&] { return machine.Started().size() >= 2; }))
+        << ReadAll(machine.app() + "/WUPDATE.LOG").toStdString();
+    EXPECT_EQ(machine.Started(), QStringList({"1.0.0.1", "2.0.0.1"}));
+    EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), ReadAll(kDemoV2));
+    EXPECT_TRUE(QFileInfo(machine.app() + "/tessalune").isExecutable());
+    // Version 2 found nothing newer and did not update again.
+    QThread::msleep(300);
+    EXPECT_EQ(machine.Started().size(), 2);
+}
+
+TEST(EndToEnd, KilledDuringTheDownloadNothingIsReplaced) {
+    Installation machine;
+    ASSERT_TRUE(machine.Publish());
+    // A second file that never finishes arriving.
+    const QString control = machine.server.root() + "/TestWU.INF";
+    QString text = QString::fromUtf8(ReadAll(control));
+    text.replace(QRegularExpression("count=1"), "count=2");
+    text += "\n[file2]\nurl=" + machine.server.url("/slow/8192") + "\ntargetdir={APP}\\\n";
+    WriteAll(control, text.toUtf8());
+
+    QProcess v1;
+    machine.Start(v1, machine.Environment());
+    ASSERT_TRUE(WaitFor([&] {
+        return !QDir(machine.tmp()).entryList({"WUPD*"}, QDir::Files).isEmpty() &&
+               QFileInfo::exists(machine.tmp() + "/tessalune_NEW");
+    })) << ReadAll(machine.app() + "/WUPDATE.LOG").toStdString();
+    v1.kill();
+    v1.waitForFinished();
+
+    EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), ReadAll(kDemoV1));
+    EXPECT_FALSE(QFileInfo::exists(machine.tmp() + "/upd"));
+    ASSERT_TRUE(machine.RunPlain());
+    EXPECT_EQ(machine.Started(), QStringList({"1.0.0.1", "1.0.0.1"}));
+}
+
+TEST(EndToEnd, UpdKilledDuringItsCopiesLeavesEveryFileWhole) {
+    Installation machine;
+    const QStringList extras = {"ajuda", "conversor"};
+    ASSERT_TRUE(machine.Publish(extras));
+    QProcessEnvironment slow = machine.Environment();
+    slow.insert("TESSALUNE_TEST_COPY_PAUSE_MS", "20");
+    QProcess v1;
+    machine.Start(v1, slow);
+    ASSERT_TRUE(v1.waitForFinished(60000));
+    ASSERT_EQ(v1.exitCode(), 0);
+
+    pid_t upd = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        upd = ProcessRunning(machine.tmp() + "/upd");
+        return upd != 0 || machine.Started().size() >= 2;
+    }));
+    ASSERT_NE(upd, 0) << "upd ended before it could be stopped";
+    // Killed once the second file is being written beside its target: the first is in place.
+    ASSERT_TRUE(WaitFor([&] {
+        return !QDir(machine.app())
+                    .entryList({".conversor.staged-*"}, QDir::Files | QDir::Hidden)
+                    .isEmpty();
+    })) << QDir(machine.app()).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
+    ::kill(upd, SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return ProcessRunning(machine.tmp() + "/upd") == 0; }));
+
+    const QByteArray v1Bytes = ReadAll(kDemoV1);
+    const QByteArray v2Bytes = ReadAll(kDemoV2);
+    EXPECT_EQ(ReadAll(machine.app() + "/ajuda"), v2Bytes);
+    EXPECT_EQ(ReadAll(machine.app() + "/conversor"), v1Bytes);
+    EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), v1Bytes);
+    ASSERT_TRUE(machine.RunPlain());
+    EXPECT_EQ(machine.Started().size(), 2);
+}
+
+} // namespace

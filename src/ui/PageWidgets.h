@@ -7,6 +7,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QTextBrowser;
 class QToolButton;
 class QWidget;
@@ -14,6 +15,9 @@ class QWidget;
 namespace ui {
 
 class MaskEdit;
+
+// The pages' group-box captions in navy.
+void StylePages(QTabWidget* pages);
 
 // A page's outline: top strip, upper group box, strip, lower group box, strip, and the
 // formula pane filling the rest. `number` is 1 to 6.

@@ -330,6 +330,7 @@ void TdlgMainMenu::BuildFrame() {
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setDocumentMode(false);
     PageControl->setMinimumWidth(200);
+    StylePages(PageControl);
     InstallPageLeaveGuard(PageControl);
 
     auto* right = new QWidget(splitterLeft);

@@ -1,6 +1,7 @@
 #include "ui/content/ContentResources.h"
 
 #include "richtext/RtfReader.h"
+#include "ui/content/ImageResource.h"
 
 #include <QFile>
 #include <QLabel>
@@ -58,7 +59,7 @@ bool LoadRichTextResource(QTextEdit* pane, const QString& name) {
 
 bool LoadPictureResource(QLabel* image, const QString& name) {
     EnsureResourcesRegistered();
-    const QPixmap picture(PictureResourcePath(name), "BMP");
+    const QPixmap picture = QPixmap::fromImage(ReadImageResource(PictureResourcePath(name), "BMP"));
     image->setAlignment(Qt::AlignCenter);
     image->setPixmap(picture);
     const QSize size = picture.size().expandedTo(kMinimumPictureSize);

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -66,13 +69,48 @@ QPushButton:hover { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, st
 QSplitter::handle { background-color: #B8D5DB; }
 )";
 
+// The menu bar asks for its overflow chevron as soon as it is made. The base style would
+// load it from a picture file of unnamed format, and Qt's reader then loads every image
+// plugin (with the libraries they need) to ask whether it reads that file: a cost at each
+// start for a button that two menus never show. The chevron is drawn instead.
+QIcon Chevron(bool vertical, const QColor& colour) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.5));
+    if (vertical) {
+        painter.rotate(90);
+        painter.translate(0, -16);
+    }
+    for (const qreal x : {4.0, 9.0}) {
+        painter.drawPolyline(QPolygonF{{x, 4.0}, {x + 3.5, 8.0}, {x, 12.0}});
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+class CyanDuskStyle : public QProxyStyle {
+public:
+    explicit CyanDuskStyle(QStyle* base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton ||
+            icon == SP_ToolBarVerticalExtensionButton) {
+            return Chevron(icon == SP_ToolBarVerticalExtensionButton, QColor(0x1F, 0x4E, 0x5F));
+        }
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
 bool ApplyCyanDusk(QApplication& app) {
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     if (!fusion) {
         return false;
     }
     const QPalette standard = fusion->standardPalette();
-    app.setStyle(fusion);
+    app.setStyle(new CyanDuskStyle(fusion));
     app.setPalette(CyanDuskPalette(standard));
     app.setStyleSheet(QString::fromLatin1(kCyanDuskSheet));
     return true;

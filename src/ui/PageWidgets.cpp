@@ -38,11 +38,11 @@ QGroupBox* MakeGroup(QWidget* parent, const QString& name, const QString& captio
 
 } // namespace
 
-void StylePages(QTabWidget* pages) {
+void StylePages(QTabWidget* pages, const QString& tabMetrics) {
     // One sheet for all twelve boxes: a sheet of its own on each widget costs a style
     // object and a repolish of its subtree apiece, which the start-up cannot afford.
     // Style-sheet colours do not pass on to children, so the fields keep theirs.
-    pages->setStyleSheet(QStringLiteral("QGroupBox { color: #000080; }"));
+    pages->setStyleSheet(QStringLiteral("QGroupBox { color: #000080; }\n") + tabMetrics);
 }
 
 QTextBrowser* MakeRichPane(QWidget* parent, const QString& name) {

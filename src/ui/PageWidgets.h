@@ -16,8 +16,9 @@ namespace ui {
 
 class MaskEdit;
 
-// The pages' group-box captions in navy.
-void StylePages(QTabWidget* pages);
+// The pages' group-box captions in navy, and the tabs' metrics where the style's own do
+// not fit (CyanDuskTabMetrics).
+void StylePages(QTabWidget* pages, const QString& tabMetrics = QString());
 
 // A page's outline: top strip, upper group box, strip, lower group box, strip, and the
 // formula pane filling the rest. `number` is 1 to 6.

@@ -11,6 +11,7 @@ add_library(tessalune_content STATIC
     content/ContentResources.cpp
     content/ContentPages.cpp
     content/ImageResource.cpp
+    content/PictureLabel.cpp
     content/FormulaLinks.cpp
     content/WebAddresses.cpp
     content/VersionLine.cpp

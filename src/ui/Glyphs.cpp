@@ -1,6 +1,7 @@
 #include "ui/Glyphs.h"
 
 #include "ui/UiResources.h"
+#include "ui/content/ImageResource.h"
 
 #include <QPixmap>
 
@@ -8,7 +9,8 @@ namespace ui {
 
 QIcon GlyphIcon(const QString& name) {
     InitUiResources();
-    const QPixmap strip(QStringLiteral(":/glyphs/%1.png").arg(name));
+    const QPixmap strip = QPixmap::fromImage(
+        content::ReadImageResource(QStringLiteral(":/glyphs/%1.png").arg(name), "PNG"));
     const int side = strip.height();
     QIcon icon;
     icon.addPixmap(strip.copy(0, 0, side, side), QIcon::Normal);
@@ -18,7 +20,8 @@ QIcon GlyphIcon(const QString& name) {
 
 QIcon ProgramIcon() {
     InitUiResources();
-    return QIcon(QStringLiteral(":/icons/tessalune.png"));
+    return QIcon(QPixmap::fromImage(
+        content::ReadImageResource(QStringLiteral(":/icons/tessalune.png"), "PNG")));
 }
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,13 +31,19 @@ QGroupBox* MakeGroup(QWidget* parent, const QString& name, const QString& captio
     auto* box = new QGroupBox(caption, parent);
     box->setObjectName(name);
     box->setFixedHeight(kGroupHeight);
-    // The caption is larger and navy; the box's contents keep the window font.
+    // The caption is larger (and navy, StylePages); the box's contents keep the window font.
     box->setFont(UiFont(9));
-    box->setStyleSheet(QStringLiteral("QGroupBox#%1 { color: #000080; }").arg(name));
     return box;
 }
 
 } // namespace
+
+void StylePages(QTabWidget* pages, const QString& tabMetrics) {
+    // One sheet for all twelve boxes: a sheet of its own on each widget costs a style
+    // object and a repolish of its subtree apiece, which the start-up cannot afford.
+    // Style-sheet colours do not pass on to children, so the fields keep theirs.
+    pages->setStyleSheet(QStringLiteral("QGroupBox { color: #000080; }\n") + tabMetrics);
+}
 
 QTextBrowser* MakeRichPane(QWidget* parent, const QString& name) {
     auto* pane = new QTextBrowser(parent);
@@ -86,7 +93,9 @@ QLabel* PlaceLabel(QWidget* parent, const QString& name, const QString& text, in
 
 QLabel* PlaceNote(QWidget* parent, const QString& name, const QString& text, int x, int y) {
     QLabel* note = PlaceLabel(parent, name, text, x, y);
-    note->setStyleSheet(QStringLiteral("color: #800000;"));
+    QPalette maroon = note->palette();
+    maroon.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    note->setPalette(maroon);
     return note;
 }
 

@@ -7,6 +7,7 @@ class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QTextBrowser;
 class QToolButton;
 class QWidget;
@@ -14,6 +15,10 @@ class QWidget;
 namespace ui {
 
 class MaskEdit;
+
+// The pages' group-box captions in navy, and the tabs' metrics where the style's own do
+// not fit (CyanDuskTabMetrics).
+void StylePages(QTabWidget* pages, const QString& tabMetrics = QString());
 
 // A page's outline: top strip, upper group box, strip, lower group box, strip, and the
 // formula pane filling the rest. `number` is 1 to 6.

@@ -10,6 +10,8 @@ qt_add_resources(tessalune_content_rcc ${CMAKE_SOURCE_DIR}/resources/content.qrc
 add_library(tessalune_content STATIC
     content/ContentResources.cpp
     content/ContentPages.cpp
+    content/ImageResource.cpp
+    content/PictureLabel.cpp
     content/FormulaLinks.cpp
     content/WebAddresses.cpp
     content/VersionLine.cpp

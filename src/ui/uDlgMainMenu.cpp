@@ -7,6 +7,7 @@
 #include "ui/PageLeaveGuard.h"
 #include "ui/PageWidgets.h"
 #include "ui/StandardBoxes.h"
+#include "ui/StyleManager.h"
 #include "ui/WaveList.h"
 
 #include "scaling/FormScaler.h"
@@ -15,6 +16,7 @@
 
 #include "ui/content/ContentPages.h"
 #include "ui/content/FormulaLinks.h"
+#include "ui/content/PictureLabel.h"
 #include "ui/content/WebAddresses.h"
 #include "ui/content/uDlgAbout.h"
 #include "ui/content/uDlgInformation.h"
@@ -124,7 +126,20 @@ void TdlgMainMenu::PlaceFormScaler() {
     FormScaler->DesignFrmH = kClientHeight;
     FormScaler->DesignDpiW = 96;
     FormScaler->DesignDpiH = 96;
+    FormScaler->OnExitResize = [this](QObject*, double sx, double sy) {
+        FormScalerExitResize(sx, sy);
+    };
     FormScaler->Loaded();
+}
+
+// The style's tab metrics are pixels: below the designed size they shrink with the
+// window, so all six tabs stay in view without scroll buttons.
+void TdlgMainMenu::FormScalerExitResize(double sx, double sy) {
+    const QString metrics = CyanDuskTabMetrics(sx, sy);
+    if (metrics != tabMetrics_) {
+        tabMetrics_ = metrics;
+        StylePages(PageControl, metrics);
+    }
 }
 
 void TdlgMainMenu::FormCreate(std::unique_ptr<TdlgInformation> startupInformation) {
@@ -330,6 +345,7 @@ void TdlgMainMenu::BuildFrame() {
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setDocumentMode(false);
     PageControl->setMinimumWidth(200);
+    StylePages(PageControl);
     InstallPageLeaveGuard(PageControl);
 
     auto* right = new QWidget(splitterLeft);
@@ -345,7 +361,7 @@ void TdlgMainMenu::BuildFrame() {
     splitterTop->setChildrenCollapsible(false);
     rightColumn->addWidget(splitterTop);
 
-    imgRight = new QLabel(splitterTop);
+    imgRight = new content::PictureLabel(splitterTop);
     imgRight->setObjectName(QStringLiteral("imgRight"));
     imgRight->setMinimumSize(286, 208);
     imgRight->setAlignment(Qt::AlignCenter);

@@ -74,6 +74,7 @@ private:
 
     // Frame.
     void PlaceFormScaler();
+    void FormScalerExitResize(double sx, double sy);
     void BuildActions();
     void BuildMenus();
     void BuildFrame();
@@ -147,6 +148,7 @@ private:
     std::filesystem::path settingsFolder_;
     FieldCounters counters_;
     bool shownOnce_ = false;
+    QString tabMetrics_; // the tab metrics the pages' sheet carries, empty when designed
 
     // Components.
     MBoxDlg* MBoxDlg_ = nullptr;

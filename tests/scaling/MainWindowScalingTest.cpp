@@ -5,6 +5,8 @@
 #include "WindowFixture.h"
 #include "scaling/FormScaler.h"
 #include "support/OffscreenScreen.h"
+#include "ui/StyleManager.h"
+#include "ui/content/PictureLabel.h"
 #include "ui/content/uDlgInformation.h"
 #include "ui/uDlgMainMenu.h"
 
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -48,6 +51,8 @@ private slots:
     void informationDialogFitsWithItsButtonVisible();
     void designGeometryIsConvertedOnce();
     void scalerIsPlacedOnTheWindow();
+    // Last: it puts the program's visual style on the application for good.
+    void allTabsAndTheWholePictureShowOnEveryPage();
 };
 
 void MainWindowScalingTest::mainWindowFitsTheUsableScreen() {
@@ -149,6 +154,44 @@ void MainWindowScalingTest::scalerIsPlacedOnTheWindow() {
     QVERIFY(scaler->IsResized());
     QVERIFY(scaler->FindCtrl(QStringLiteral("meNumberCalcBI")));
     QVERIFY(!scaler->FindCtrl(QStringLiteral("MainMenu"))); // the menu bar is not scaled
+}
+
+// In the program's style, whose tab metrics are pixels: every tab in view without scroll
+// buttons, and the side picture whole inside the window after each page change (each
+// loads its picture again).
+void MainWindowScalingTest::allTabsAndTheWholePictureShowOnEveryPage() {
+    QVERIFY(ui::TrySetStyle(ui::kCyanDusk, false));
+    uitest::WindowFixture f;
+    ui::TdlgMainMenu& w = f.window();
+    QTabBar* tabs = f.find<QTabWidget>("PageControl")->tabBar();
+    const auto* picture = f.find<content::PictureLabel>("imgRight");
+    QVERIFY(picture);
+    for (int page : {1, 2, 3, 4, 5, 0}) {
+        f.showPage(page);
+        const QString where = QStringLiteral("page %1").arg(page);
+        for (int i = 0; i < tabs->count(); ++i) {
+            QVERIFY2(tabs->rect().contains(tabs->tabRect(i)),
+                     qPrintable(where + QStringLiteral(", tab ") + tabs->tabText(i)));
+        }
+        for (const QToolButton* scroll : tabs->findChildren<QToolButton*>()) {
+            QVERIFY2(!scroll->isVisible(), qPrintable(where + QStringLiteral(", scroll button")));
+        }
+        QVERIFY2(!picture->pixmap().isNull(), qPrintable(where));
+        QVERIFY2(w.rect().contains(GeometryIn(picture, &w)),
+                 qPrintable(QStringLiteral("%1: picture %2 wide at x %3 in a window %4 wide")
+                                .arg(where)
+                                .arg(picture->width())
+                                .arg(GeometryIn(picture, &w).x())
+                                .arg(w.width())));
+        const QRect drawn = picture->PictureRect();
+        QVERIFY2(picture->contentsRect().contains(drawn), qPrintable(where));
+        // Whole and in proportion: only ever scaled down, both sides alike.
+        const QSize own = picture->pixmap().deviceIndependentSize().toSize();
+        QVERIFY2(drawn.width() <= own.width() && drawn.height() <= own.height(), qPrintable(where));
+        QVERIFY2(std::abs(drawn.width() * own.height() - drawn.height() * own.width()) <=
+                     own.width() + own.height(),
+                 qPrintable(where));
+    }
 }
 
 int main(int argc, char* argv[]) {

@@ -1,6 +1,8 @@
 #include "ui/content/ContentResources.h"
 
 #include "richtext/RtfReader.h"
+#include "scaling/FormScaler.h"
+#include "ui/content/ImageResource.h"
 
 #include <QFile>
 #include <QLabel>
@@ -23,6 +25,23 @@ void EnsureResourcesRegistered() {
         return true;
     }();
     (void)registered;
+}
+
+// A size designed for the label, as the form scaler of its window now shows the window's
+// designed geometry: truncated, so that a picture that fits the designed panel fits the
+// scaled one. Unchanged on a window without a scaler.
+QSize AtFormScale(const QWidget* label, QSize designed) {
+    const scaling::TFormScaler* scaler = scaling::TFormScaler::ScalerOf(label->window());
+    if (!scaler) {
+        return designed;
+    }
+    const scaling::Factors scale = scaler->PrevScale();
+    const QSize dpi = scaler->RunDpi();
+    const double sx = scale.sx * (dpi.width() > 0 ? dpi.width() / double(scaler->DesignDpiW) : 1.0);
+    const double sy =
+        scale.sy * (dpi.height() > 0 ? dpi.height() / double(scaler->DesignDpiH) : 1.0);
+    return {static_cast<int>(designed.width() * sx + 1e-6),
+            static_cast<int>(designed.height() * sy + 1e-6)};
 }
 
 } // namespace
@@ -58,10 +77,10 @@ bool LoadRichTextResource(QTextEdit* pane, const QString& name) {
 
 bool LoadPictureResource(QLabel* image, const QString& name) {
     EnsureResourcesRegistered();
-    const QPixmap picture(PictureResourcePath(name), "BMP");
+    const QPixmap picture = QPixmap::fromImage(ReadImageResource(PictureResourcePath(name), "BMP"));
     image->setAlignment(Qt::AlignCenter);
     image->setPixmap(picture);
-    const QSize size = picture.size().expandedTo(kMinimumPictureSize);
+    const QSize size = AtFormScale(image, picture.size().expandedTo(kMinimumPictureSize));
     image->setMinimumSize(size);
     image->resize(size.expandedTo(image->size()));
     return !picture.isNull();

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -91,21 +90,51 @@ void InstallFormulaLink(QTextEdit* pane, const QUrl& fixedAddress, UrlOpener ope
     new FormulaLinkHandler(pane, fixedAddress, std::move(opener));
 }
 
+namespace {
+
+// A character that may be part of an address: anything but blanks, angle brackets and
+// double quotes.
+bool InAddress(QChar c) {
+    static const QString excluded = QStringLiteral(" \t\n\v\f\r<>\"");
+    return !excluded.contains(c);
+}
+
+// The length of the address prefix ("http://", "https://", "ftp://" or "www.", in any
+// case) at `at`, or 0.
+qsizetype PrefixAt(const QString& text, qsizetype at) {
+    static const QString prefixes[] = {QStringLiteral("https://"), QStringLiteral("http://"),
+                                       QStringLiteral("ftp://"), QStringLiteral("www.")};
+    const QStringView rest = QStringView(text).mid(at);
+    for (const QString& prefix : prefixes) {
+        if (rest.startsWith(prefix, Qt::CaseInsensitive))
+            return prefix.size();
+    }
+    return 0;
+}
+
+} // namespace
+
+// A plain scan rather than a regular expression: the start-up would otherwise load and
+// compile the expression engine for two short texts.
 std::vector<TextSpan> FindWebAddresses(const QString& text) {
-    static const QRegularExpression address(
-        QStringLiteral(R"((?:https?|ftp)://[^\s<>"]+|www\.[^\s<>"]+)"),
-        QRegularExpression::CaseInsensitiveOption);
     static const QString trailing = QStringLiteral(".,;:!?)]}'");
     std::vector<TextSpan> spans;
-    for (auto it = address.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        auto length = static_cast<int>(match.capturedLength());
-        const auto start = static_cast<int>(match.capturedStart());
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype prefix = PrefixAt(text, at);
+        qsizetype end = at + prefix;
+        while (prefix > 0 && end < text.size() && InAddress(text.at(end)))
+            ++end;
+        if (prefix == 0 || end == at + prefix) {
+            ++at; // no address starts here
+            continue;
+        }
         // Sentence punctuation right after an address is not part of it.
-        while (length > 0 && trailing.contains(text.at(start + length - 1)))
-            --length;
-        if (length > 0)
-            spans.push_back({start, length});
+        qsizetype last = end;
+        while (last > at && trailing.contains(text.at(last - 1)))
+            --last;
+        if (last > at)
+            spans.push_back({static_cast<int>(at), static_cast<int>(last - at)});
+        at = end;
     }
     return spans;
 }

@@ -123,6 +123,17 @@ int Clamped(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
 }
 
+// A bar of maximum 0 would turn into a busy indicator; an unknown size shows an empty bar.
+void SetProgress(QProgressBar* bar, std::int64_t position, std::int64_t maximum) {
+    if (maximum <= 0) {
+        bar->setRange(0, 1);
+        bar->setValue(0);
+        return;
+    }
+    bar->setRange(0, Clamped(maximum));
+    bar->setValue(Clamped(std::min(position, maximum)));
+}
+
 QStringList TextLines(const QByteArray& bytes) {
     QString text = DecodeControlFileText(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), '\n');
@@ -312,7 +323,22 @@ QString TUpdateWizardForm::ShortenMiddle(const QFont& font, const QString& text,
     return QFontMetrics(font).elidedText(text, Qt::ElideMiddle, width);
 }
 
+// The file name follows its caption on the same line as designed; a caption wider than the
+// 152 pixels left for it (the Portuguese one in a 13-pixel font) would be written over, so the
+// name then goes under the file's bar.
+void TUpdateWizardForm::PlaceFileLabel() {
+    const int captionWidth = Label5->fontMetrics().horizontalAdvance(Label5->text());
+    if (captionWidth <= 152) {
+        Label5->setFixedWidth(152);
+        FileLabel->move(152, 56);
+    } else {
+        Label5->setFixedWidth(313);
+        FileLabel->move(0, 100);
+    }
+}
+
 void TUpdateWizardForm::showEvent(QShowEvent* event) {
+    PlaceFileLabel();
     QDialog::showEvent(event);
     if (!activated_) {
         activated_ = true;
@@ -522,7 +548,8 @@ void TUpdateWizardForm::FillComponentList(const std::function<bool(int)>& checke
             name = QStringLiteral("Application");
         auto* entry = new QListWidgetItem(name, CheckListBox1);
         entry->setData(Qt::UserRole, i);
-        entry->setSizeHint(QSize(0, 14));
+        // 14 pixels as designed, or the font's line height when a larger font would be clipped.
+        entry->setSizeHint(QSize(0, std::max(14, CheckListBox1->fontMetrics().height())));
         entry->setCheckState(checked(i) ? Qt::Checked : Qt::Unchecked);
         if (file.Mandatory)
             entry->setFlags(entry->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled));
@@ -654,11 +681,9 @@ void TUpdateWizardForm::CancelButtonClick() {
 void TUpdateWizardForm::FileProgressHandler(const QString& fileName, long position, long size) {
     FileLabel->setText(
         ShortenMiddle(FileLabel->font(), QFileInfo(fileName).fileName(), FileLabel->width()));
-    FileProgress->setMaximum(Clamped(size));
-    FileProgress->setValue(Clamped(position));
+    SetProgress(FileProgress, position, size);
     const TFileList& files = FUpdateEngine->FileList();
-    TotalProgress->setMaximum(Clamped(files.TotalSize()));
-    TotalProgress->setValue(Clamped(position + files.CompletedSize()));
+    SetProgress(TotalProgress, position + files.CompletedSize(), files.TotalSize());
     QCoreApplication::processEvents();
 }
 

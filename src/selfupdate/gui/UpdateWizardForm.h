@@ -152,6 +152,7 @@ protected:
 
 private:
     void FormActivate();
+    void PlaceFileLabel();
     // 350 ms with events processed; false when the window closed meanwhile.
     bool Pause();
     void ShowMessage(const QString& text);

@@ -29,7 +29,7 @@ void DrawSheets(QPainter& painter) {
         painter.setPen(QPen(edge, 1));
         painter.setBrush(QColor(255, 255, 255 - 12 * i));
         painter.drawRect(-20, -26, 40, 52);
-        if (i == 1) {
+        if (i == 0) {
             painter.setPen(QPen(QColor(18, 92, 122), 2));
             for (int line = 0; line < 4; ++line)
                 painter.drawLine(-13, -16 + 10 * line, 13 - 6 * (line % 2), -16 + 10 * line);

@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(list->item(0)->text(), QString("Application"));
         for (int row = 0; row < 3; ++row)
             QCOMPARE(list->item(row)->checkState(), Qt::Checked);
-        QCOMPARE(list->item(0)->sizeHint().height(), 14);
+        QCOMPARE(list->item(0)->sizeHint().height(), std::max(14, list->fontMetrics().height()));
         QVERIFY(!(list->item(2)->flags() & Qt::ItemIsUserCheckable));
         QVERIFY(rig.form().FilesButton->isEnabled());
         // Unchecking "Ajuda" drops it; the hidden and mandatory items stay.
@@ -517,9 +517,32 @@ private slots:
         QVERIFY(QFontMetrics(rig.form().FileLabel->font()).horizontalAdvance(shown) <= 166);
         QCOMPARE(rig.form().FileProgress->maximum(), 100);
         QCOMPARE(rig.form().FileProgress->value(), 10);
+        // Unknown sizes leave an empty bar, not a busy indicator.
+        QCOMPARE(rig.form().TotalProgress->maximum(), 1);
+        QCOMPARE(rig.form().TotalProgress->value(), 0);
         // A short name is shown whole.
         rig.form().FileProgressHandler("/x/app.bin", 0, 1);
         QCOMPARE(rig.form().FileLabel->text(), QString("app.bin"));
+    }
+
+    void fileNameStaysClearOfItsCaption() {
+        WizardRig rig;
+        rig.show();
+        QCOMPARE(rig.form().FileLabel->pos(), QPoint(152, 56)); // English caption fits
+        TUpdateWizardForm wide;
+        const TUpdateWizardPortuguese portuguese;
+        TUpdateWizard::InitLanguage(&wide, &portuguese);
+        QFont font("Arial");
+        font.setPixelSize(13);
+        font.setBold(true);
+        wide.setFont(font);
+        wide.show();
+        const int captionRight =
+            wide.Label5->x() + wide.Label5->fontMetrics().horizontalAdvance(wide.Label5->text());
+        const QRect name = wide.FileLabel->geometry();
+        QVERIFY(name.left() >= captionRight || name.top() >= wide.Label5->geometry().bottom());
+        QVERIFY(name.bottom() < wide.Label6->y());
+        QCOMPARE(name.width(), 166);
     }
 
     void totalProgressCountsEarlierItems() {

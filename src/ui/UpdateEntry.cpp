@@ -66,14 +66,17 @@ void UpdateEntry::StartupCheck(int waitMs) {
     connect(startupCheck_, &StartupUpdateCheck::Answered, this, &UpdateEntry::LateAnswer);
 }
 
+// A user who has asked from the menu meanwhile has had the answer already.
 void UpdateEntry::LateAnswer(bool newVersion) {
-    if (newVersion)
+    if (newVersion && !menuChecked_)
         OpenWizardWhenFree();
 }
 
 // The wizard waits for the window to be up and for any modal box (the information dialog,
 // a result message) to close.
 void UpdateEntry::OpenWizardWhenFree() {
+    if (menuChecked_)
+        return;
     const bool busy = !window_ || !window_->isVisible() || QApplication::activeModalWidget() ||
                       wizard_->WizardForm();
     if (busy) {
@@ -85,6 +88,7 @@ void UpdateEntry::OpenWizardWhenFree() {
 }
 
 bool UpdateEntry::MenuCheck() {
+    menuChecked_ = true;
     if (!engine_->NewVersionAvailable(false))
         return false;
     RunWizard();

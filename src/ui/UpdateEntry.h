@@ -46,7 +46,8 @@ public:
 
     // NewVersionAvailable(false); waits up to waitMs for the answer and runs the wizard
     // (Execute(true)) at once on yes. Without an answer by then it returns, and a later yes
-    // opens the wizard over the window once nothing modal is up.
+    // opens the wizard over the window once nothing modal is up (unless the user has asked
+    // from the menu meanwhile).
     void StartupCheck(int waitMs = kStartupAnswerWaitMs);
     // NewVersionAvailable(false) and the wizard on yes; false when there is no new version.
     bool MenuCheck();
@@ -67,6 +68,7 @@ private:
     selfupdate::TUpdateWizard* wizard_ = nullptr;
     selfupdate::TUpdateWizardPortuguese* portuguese_ = nullptr;
     StartupUpdateCheck* startupCheck_ = nullptr;
+    bool menuChecked_ = false; // the menu command has run the check since start-up
 };
 
 } // namespace ui

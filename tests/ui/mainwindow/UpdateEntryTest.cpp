@@ -127,6 +127,21 @@ private slots:
         QVERIFY(watch.overWindow);
     }
 
+    void lateYesAfterTheMenuCheckOpensNothingMore() {
+        enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 2300}},
+                                          enginetest::ScriptedServer::End::Close);
+        QMainWindow window;
+        ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
+        WizardWatch watch;
+        watch.follow(entry, &window);
+        entry.StartupCheck();
+        window.show();
+        QVERIFY(entry.MenuCheck()); // the user asks from the menu and sees the wizard
+        QCOMPARE(watch.shown, 1);
+        QTest::qWait(1500);
+        QCOMPARE(watch.shown, 1);
+    }
+
     void lateYesWaitsForAModalBoxToClose() {
         enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 2300}},
                                           enginetest::ScriptedServer::End::Close);

@@ -26,14 +26,16 @@ add_library(tessalune_ui STATIC
     ${_ui}/PageLeaveGuard.cpp
     ${_ui}/PageWidgets.cpp
     ${_ui}/StandardBoxes.cpp
+    ${_ui}/StartupUpdateCheck.cpp
     ${_ui}/StyleManager.cpp
     ${_ui}/UiResources.cpp
+    ${_ui}/UpdateEntry.cpp
     ${_ui}/WaveList.cpp
     ${_ui}/uDlgMainMenu.cpp
     ${_ui_resources})
 set_target_properties(tessalune_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore formscaler
-                      Qt6::Widgets)
+                      selfupdate_gui Qt6::Widgets)
 
 # The audio output, a module loaded on the first sound (WaveList), beside the executables:
 # the program neither links nor loads the audio stack before a sound is needed.

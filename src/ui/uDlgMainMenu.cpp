@@ -8,6 +8,7 @@
 #include "ui/PageWidgets.h"
 #include "ui/StandardBoxes.h"
 #include "ui/StyleManager.h"
+#include "ui/UpdateEntry.h"
 #include "ui/WaveList.h"
 
 #include "scaling/FormScaler.h"
@@ -91,6 +92,8 @@ TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder,
     MBoxDlg_ = new MBoxDlg(WaveList_, this);
     MBoxDlg_->setObjectName(QStringLiteral("MBoxDlg"));
 
+    Updates_ = new UpdateEntry(this);
+
     ActionManager_ = new QObject(this);
     ActionManager_->setObjectName(QStringLiteral("ActionManager"));
     BuildActions();
@@ -148,7 +151,8 @@ void TdlgMainMenu::FormCreate(std::unique_ptr<TdlgInformation> startupInformatio
         settings::MainSettings position{x(), y()};
         settings::ReadMainSettings(paths.plain, position);
         move(position.left, position.top);
-        // The start-up update check comes here, before anything of the window is shown.
+        // Before anything of the window is shown; a server slow to answer does not hold it.
+        Updates_->StartupCheck();
         content::InstallFormulaLink(formulaPanes_[0], content::BIReferenceAddress());
         content::InstallFormulaLink(formulaPanes_[5], content::NUIPCReferenceAddress());
         ShowStartupInformation(std::move(startupInformation));
@@ -453,9 +457,15 @@ void TdlgMainMenu::ActionInfoExecute() {
                           &ShowStandardError);
 }
 
-// Not wired yet: runs the update check and, when the server has a newer version, the
-// update wizard.
-void TdlgMainMenu::ActionUpdatesExecute() {}
+void TdlgMainMenu::ActionUpdatesExecute() {
+    try {
+        if (!Updates_->MenuCheck())
+            ShowResultMessage(MessageKind::information, MessageSound::warning, kNoNewVersionCaption,
+                              kNoNewVersionText);
+    } catch (const std::exception& error) {
+        ShowStandardError(QString::fromUtf8(error.what()));
+    }
+}
 
 void TdlgMainMenu::ActionAcercaExecute() {
     ExecAboutBox(this);

@@ -30,6 +30,7 @@ namespace ui {
 
 class MaskEdit;
 class MBoxDlg;
+class UpdateEntry;
 class WaveList;
 
 class TdlgMainMenu : public QMainWindow {
@@ -51,6 +52,8 @@ public:
     const FieldCounters& Counters() const { return counters_; }
     MBoxDlg* MBox() const { return MBoxDlg_; }
     WaveList* Sounds() const { return WaveList_; }
+    // The update engine, the wizard and the start-up check.
+    UpdateEntry* Updates() const { return Updates_; }
 
     // Recomputes the enabled state of every page command; runs whenever the event loop
     // is about to wait for input.
@@ -153,6 +156,7 @@ private:
     // Components.
     MBoxDlg* MBoxDlg_ = nullptr;
     WaveList* WaveList_ = nullptr;
+    UpdateEntry* Updates_ = nullptr;
     scaling::TFormScaler* FormScaler = nullptr;
 
     // The action list and its actions.

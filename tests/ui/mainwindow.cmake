@@ -18,6 +18,9 @@ target_include_directories(tessalune_uitestsupport PUBLIC ${_mw}/support
                            ${CMAKE_CURRENT_LIST_DIR}/support)
 target_link_libraries(tessalune_uitestsupport PUBLIC tessalune_ui Qt6::Test)
 
+# The window's start-up update check must never reach a real server: port 9 on loopback
+# refuses the connection at once.
+set(_no_update_server "TESSALUNE_UPDATE_URL=http://127.0.0.1:9/wuTestWU/TestWU.INF")
 foreach(_test Pages Fields Frame MessageBox Content Sound Silent)
     set(_target mainwindow_${_test}_test)
     string(TOLOWER ${_target} _target)
@@ -26,8 +29,22 @@ foreach(_test Pages Fields Frame MessageBox Content Sound Silent)
     target_link_libraries(${_target} PRIVATE tessalune_uitestsupport)
     add_test(NAME ${_target} COMMAND ${_target})
     set_tests_properties(${_target} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${_no_update_server}" TIMEOUT 300)
 endforeach()
+
+# The update entry points against servers on loopback.
+add_executable(mainwindow_update_entry_test ${_mw}/UpdateEntryTest.cpp
+    ${CMAKE_SOURCE_DIR}/tests/selfupdate/engine/TestServers.cpp)
+set_target_properties(mainwindow_update_entry_test PROPERTIES AUTOMOC ON)
+target_include_directories(mainwindow_update_entry_test PRIVATE
+    ${CMAKE_SOURCE_DIR}/tests/selfupdate/engine)
+target_compile_definitions(mainwindow_update_entry_test PRIVATE
+    TESSALUNE_TEST_SERVERS_DIR="${CMAKE_SOURCE_DIR}/tests/selfupdate/servers")
+target_link_libraries(mainwindow_update_entry_test PRIVATE tessalune_uitestsupport)
+add_test(NAME mainwindow_update_entry_test COMMAND mainwindow_update_entry_test)
+set_tests_properties(mainwindow_update_entry_test PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;http_proxy=;HTTP_PROXY=;all_proxy="
+    TIMEOUT 120)
 
 # Not a test: saves screenshots of every page on a display (scripts/screenshot.sh).
 add_executable(mainwindow_screenshots ${_mw}/ScreenshotTour.cpp)

@@ -1,0 +1,56 @@
+// The texts of the update wizard's window. TUpdateWizardLanguage holds the built-in English
+// texts; TUpdateWizardPortuguese starts with the program's Portuguese ones.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace selfupdate {
+
+class TUpdateWizardLanguage : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TUpdateWizardLanguage(QObject* owner = nullptr);
+
+    // Copies all 28 texts.
+    void Assign(const TUpdateWizardLanguage& source);
+
+    QString Welcome;
+    QString StartButton;
+    QString NextButton;
+    QString ExitButton;
+    QString CancelButton;
+    QString RestartButton;
+    QString GetUpdateButton;
+    QString NewVersionFound;
+    QString NewVersion;
+    QString NoNewVersionAvail;
+    QString NewVersionAvail;
+    QString CurrentVersion;
+    QString NoFilesFound;
+    QString NoUpdateOnServer;
+    QString CannotConnect;
+    QString WhatsNew;
+    QString License;
+    QString AcceptLicense;
+    QString NotAcceptLicense;
+    QString ComponentsAvail;
+    QString DownloadingFiles;
+    QString CurrentProgress;
+    QString TotalProgress;
+    QString UpdateComplete;
+    QString RestartInfo;
+    QString FailedDownload;
+    QString WhatsNewPopup;
+    QString LicensePopup;
+};
+
+class TUpdateWizardPortuguese : public TUpdateWizardLanguage {
+    Q_OBJECT
+
+public:
+    explicit TUpdateWizardPortuguese(QObject* owner = nullptr);
+};
+
+} // namespace selfupdate

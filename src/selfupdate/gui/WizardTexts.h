@@ -1,0 +1,41 @@
+// The rules of the update wizard that need no window: what the version page says for each
+// result of the version check, which texts are rich text, and how wide a button must be.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace selfupdate {
+
+// What the version check left on the engine.
+struct VersionFacts {
+    int kind = 7; // DoVersionCheck's result
+    QDateTime curDate;
+    QDateTime newDate;
+    QString curInfo;
+    QString newInfo;
+    QString description;
+};
+
+// The window's texts the version page is made of.
+struct VersionWords {
+    QString newFound;
+    QString newVersion;
+    QString curVersion;
+    QString noNewVersion;
+    QString ucNewVersion;
+};
+
+// The version page's text; dates and times in the locale's short formats.
+QString VersionInfoText(const VersionFacts& facts, const VersionWords& words,
+                        const QLocale& locale = QLocale::system());
+
+// A text is rich text when its first five bytes, upper-cased, are "{\RTF".
+bool IsRichText(const QByteArray& bytes);
+
+// A button whose caption changed keeps its width unless the text needs more (plus 16 pixels).
+int SizedButtonWidth(int currentWidth, int textWidth);
+
+} // namespace selfupdate

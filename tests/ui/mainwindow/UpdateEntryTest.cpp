@@ -1,0 +1,198 @@
+// The main window's ways into an update, against servers on loopback: the start-up check
+// that waits about 2 s for the answer and then lets the window show while it goes on, a
+// later "yes" opening the wizard over the window, and the menu command "Actualização...".
+#include "ui/UpdateEntry.h"
+#include "TestServers.h"
+#include "UiTestSupport.h"
+#include "WindowFixture.h"
+#include "selfupdate/engine/ProgramUpdateConfig.h"
+#include "selfupdate/engine/UpdateEngine.h"
+#include "selfupdate/gui/UpdateWizard.h"
+#include "selfupdate/gui/UpdateWizardForm.h"
+#include "ui/MBoxDlg.h"
+#include "ui/StartupUpdateCheck.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace selfupdate;
+
+namespace {
+
+const QByteArray kYesControlFile = "[update]\r\ndate=31/12/2099\r\n"
+                                   "localversion=/nonexistent/tessalune/app.bin\r\n";
+const QByteArray kNoControlFile = "[update]\r\ndate=01/01/1980\r\n"
+                                  "localversion=/nonexistent/tessalune/app.bin\r\n";
+
+QByteArray HttpAnswer(const QByteArray& body) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+ui::UpdateEntry::Configure ProgramEngineAt(const QString& url) {
+    return [url](TUpdateEngine& engine) {
+        ApplyProgramUpdateConfig(engine);
+        engine.URL = url;
+    };
+}
+
+// Records every wizard window that opens and closes it at once, noting whether the main
+// window was visible and whether the wizard ran over it.
+struct WizardWatch {
+    int shown = 0;
+    bool windowVisible = false;
+    bool overWindow = false;
+    void follow(ui::UpdateEntry& entry, QWidget* window) {
+        QObject::connect(entry.UpdateWizard(), &TUpdateWizard::WizardShown,
+                         [this, window](TUpdateWizardForm* form) {
+                             ++shown;
+                             windowVisible = window->isVisible();
+                             overWindow = form->parentWidget() == window;
+                             QTimer::singleShot(0, form, [form] { form->close(); });
+                         });
+    }
+};
+
+} // namespace
+
+class UpdateEntryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void refusedServerShowsNothingAndDoesNotWait() {
+        enginetest::RefusingPort refusing;
+        QMainWindow window;
+        ui::UpdateEntry entry(
+            &window,
+            ProgramEngineAt(
+                QStringLiteral("http://127.0.0.1:%1/wuTestWU/TestWU.INF").arg(refusing.port())));
+        WizardWatch watch;
+        watch.follow(entry, &window);
+        QElapsedTimer clock;
+        clock.start();
+        entry.StartupCheck();
+        QVERIFY(clock.elapsed() < 1500);
+        QCOMPARE(watch.shown, 0);
+    }
+
+    void quickYesRunsTheWizardBeforeTheWindowShows() {
+        enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 0}},
+                                          enginetest::ScriptedServer::End::Close);
+        QMainWindow window;
+        ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
+        WizardWatch watch;
+        watch.follow(entry, &window);
+        entry.StartupCheck();
+        QCOMPARE(watch.shown, 1);
+        QVERIFY(!watch.windowVisible);
+        QCOMPARE(entry.UpdateWizard()->Caption, QString("Nova versão disponível"));
+        QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    }
+
+    void silentServerLetsTheWindowShowAfterTwoSeconds() {
+        enginetest::SilentListener silent;
+        QMainWindow window;
+        ui::UpdateEntry entry(
+            &window,
+            ProgramEngineAt(
+                QStringLiteral("http://127.0.0.1:%1/wuTestWU/TestWU.INF").arg(silent.port())));
+        WizardWatch watch;
+        watch.follow(entry, &window);
+        QElapsedTimer clock;
+        clock.start();
+        entry.StartupCheck();
+        const qint64 waited = clock.elapsed();
+        QVERIFY2(waited >= 1900 && waited < 3000, qPrintable(QString::number(waited)));
+        window.show();
+        // The background check ends with "no" at the server's time-out; nothing opens.
+        QTest::qWait(1500);
+        QCOMPARE(watch.shown, 0);
+    }
+
+    void lateYesOpensTheWizardOverTheWindow() {
+        // The answer comes 2.6 s after the request: after the wait, before any time-out.
+        enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 2600}},
+                                          enginetest::ScriptedServer::End::Close);
+        QMainWindow window;
+        ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
+        WizardWatch watch;
+        watch.follow(entry, &window);
+        entry.StartupCheck();
+        QCOMPARE(watch.shown, 0);
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(watch.shown, 1, 5000);
+        QVERIFY(watch.windowVisible);
+        QVERIFY(watch.overWindow);
+    }
+
+    void lateYesAfterTheMenuCheckOpensNothingMore() {
+        enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 2300}},
+                                          enginetest::ScriptedServer::End::Close);
+        QMainWindow window;
+        ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
+        WizardWatch watch;
+        watch.follow(entry, &window);
+        entry.StartupCheck();
+        window.show();
+        QVERIFY(entry.MenuCheck()); // the user asks from the menu and sees the wizard
+        QCOMPARE(watch.shown, 1);
+        QTest::qWait(1500);
+        QCOMPARE(watch.shown, 1);
+    }
+
+    void lateYesWaitsForAModalBoxToClose() {
+        enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 2300}},
+                                          enginetest::ScriptedServer::End::Close);
+        QMainWindow window;
+        ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
+        WizardWatch watch;
+        watch.follow(entry, &window);
+        entry.StartupCheck();
+        window.show();
+        // A modal box (as the information dialog at start-up) is up when the answer comes.
+        QDialog box(&window);
+        box.setModal(true);
+        QTimer::singleShot(1500, &box, [&] {
+            QCOMPARE(watch.shown, 0);
+            box.accept();
+        });
+        box.exec();
+        QTRY_COMPARE_WITH_TIMEOUT(watch.shown, 1, 3000);
+    }
+
+    void menuWithoutNewVersionTellsSo() {
+        enginetest::ScriptedServer server({{HttpAnswer(kNoControlFile), 0}},
+                                          enginetest::ScriptedServer::End::Close);
+        qputenv("TESSALUNE_UPDATE_URL", server.url("/wuTestWU/TestWU.INF").toUtf8());
+        uitest::WindowFixture fixture;
+        fixture.window().show();
+        ui::MBoxDlg* box = fixture.window().MBox();
+        uitest::ModalCatcher catcher(uitest::CloseBy::clickOk, [box] { return box->waveIndex(); });
+        fixture.action("ActionUpdates")->trigger();
+        qunsetenv("TESSALUNE_UPDATE_URL");
+        QCOMPARE(catcher.boxes().size(), size_t(1));
+        const uitest::CaughtBox& caught = catcher.boxes().front();
+        QCOMPARE(caught.title, QString("Informação"));
+        QCOMPARE(caught.text, QString("Não existe nova versão.\n\nO programa está actualizado."));
+        QCOMPARE(caught.dialogType, QString("information"));
+        QCOMPARE(caught.sound, 0); // warning
+        QCOMPARE(caught.buttons, QStringList({"Ok"}));
+    }
+
+    void menuWithNewVersionRunsTheWizard() {
+        enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 0}},
+                                          enginetest::ScriptedServer::End::Close);
+        QMainWindow window;
+        ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
+        WizardWatch watch;
+        watch.follow(entry, &window);
+        QVERIFY(entry.MenuCheck());
+        QCOMPARE(watch.shown, 1);
+        QVERIFY(!entry.UpdateEngine()->InProgress());
+    }
+};
+
+QTEST_MAIN(UpdateEntryTest)
+#include "UpdateEntryTest.moc"

@@ -388,8 +388,11 @@ void TUpdateWizardForm::UpdateDone() {
 
 void TUpdateWizardForm::closeEvent(QCloseEvent* event) {
     if (downloading_) {
-        // The transfer stops at its next block; the window closes when the step returns.
+        // The transfer stops now, even one waiting for a stalled server; the window closes when
+        // the step returns.
         FCancelled = true;
+        if (FUpdateEngine)
+            FUpdateEngine->Cancel();
         closePending_ = true;
         event->ignore();
         return;
@@ -633,7 +636,8 @@ void TUpdateWizardForm::Download() {
     downloading_ = true;
     {
         WaitCursor wait;
-        if (FUpdateEngine->GetFileUpdates() == -1) {
+        // A download the person cancelled is no failure to tell them about.
+        if (FUpdateEngine->GetFileUpdates() == -1 && !FCancelled) {
             wait.restore();
             FUpdateEngine->Cancel();
             ShowMessage(FFailedDownload);
@@ -676,6 +680,9 @@ void TUpdateWizardForm::RestartButtonClick() {
 
 void TUpdateWizardForm::CancelButtonClick() {
     FCancelled = true;
+    // A transfer waiting for a stalled server asks no cancel query; the engine's stop reaches it.
+    if (downloading_ && FUpdateEngine)
+        FUpdateEngine->Cancel();
 }
 
 void TUpdateWizardForm::FileProgressHandler(const QString& fileName, long position, long size) {

@@ -519,9 +519,10 @@ TEST_F(SftpEngine, DoUpdateOverSftp) {
         h.engine.URL = "sftp://127.0.0.1/upd/TestWU.INF";
         h.engine.FTPDirectory = "/upd/";
         h.engine.ShowDownloadProgress = false;
+        h.engine.UpdateUpdate = selfupdate::wuuSilent; // nobody to answer the download question
         RunWholeUpdate(h.engine);
-        EXPECT_EQ(ReadAll(h.targetDir() + "tabela.dat"), payload);
         const QStringList lines = h.logLines();
+        EXPECT_EQ(ReadAll(h.targetDir() + "tabela.dat"), payload) << lines.join('\n').toStdString();
         EXPECT_TRUE(lines.contains(kSession)) << lines.join('\n').toStdString();
         EXPECT_EQ(lines.filter("[980]"), QStringList());
         EXPECT_TRUE(lines.contains("[948] Finished processing update control file (Status:3) "

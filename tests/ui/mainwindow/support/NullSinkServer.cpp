@@ -72,9 +72,10 @@ QStringList NullSinkServer::playingRates() const {
         return {};
     }
     QStringList rates;
-    static const QRegularExpression spec(
-        QStringLiteral("Sample Specification: \\S+ \\d+ch (\\d+)Hz"));
-    auto it = spec.globalMatch(QString::fromUtf8(list.readAllStandardOutput()));
+    // The line of each stream's sample format, e.g. "Sample S...: s16le 2ch 44100Hz".
+    static const QRegularExpression sampleFormat(
+        QStringLiteral("Sample S[a-z]+: \\S+ \\d+ch (\\d+)Hz"));
+    auto it = sampleFormat.globalMatch(QString::fromUtf8(list.readAllStandardOutput()));
     while (it.hasNext()) {
         rates << it.next().captured(1);
     }

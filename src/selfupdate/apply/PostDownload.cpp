@@ -14,8 +14,6 @@
 namespace selfupdate::apply {
 namespace {
 
-constexpr int kFoundApplicationComponent = 962;
-constexpr int kErrorDecompressing = 947;
 constexpr int kCabinetFailureStatus = 8;
 constexpr int kZipFailureStatus = 21;
 
@@ -39,8 +37,8 @@ void Extract(const QString& archive, const QString& folder, bool zip,
         zip ? ExtractZip(archive, folder) : ExtractCabinet(archive, folder);
     if (!extracted.ok) {
         result.ok = false;
-        result.reports.append(
-            {kErrorDecompressing, archive, 0, zip ? kZipFailureStatus : kCabinetFailureStatus});
+        result.reports.append({StatusId::ErrorDecompressing, archive, 0,
+                               zip ? kZipFailureStatus : kCabinetFailureStatus});
         return;
     }
     result.placedPath = folder;
@@ -99,7 +97,7 @@ PostDownloadResult ProcessDownloadedFile(const DownloadedFile& file,
     result.placedPath = current;
     if (plan.applicationComponent) {
         result.applicationComponent = true;
-        result.reports.append({kFoundApplicationComponent, file.name, 0, 0});
+        result.reports.append({StatusId::FoundApplicationComponent, file.name, 0, 0});
         return result;
     }
     if (!plan.moveTo.isEmpty()) {

@@ -21,12 +21,6 @@ namespace selfupdate {
 
 namespace {
 
-constexpr int kFailedToSpawnUpdater = 950;
-constexpr int kWhatsNewNotAccepted = 938;
-constexpr int kRestartInFolder = 959;
-constexpr int kSpawn = 958;
-constexpr int kThreadedUpdateDone = 960;
-constexpr int kRestartAfterThreadedUpdate = 961;
 // The dialogs answer 0 when they showed nothing and 1 when the text was accepted.
 constexpr int kDialogAccepted = 1;
 
@@ -61,7 +55,7 @@ void TUpdateEngine::TerminateApplication() {
 }
 
 void TUpdateEngine::DoRestart() {
-    ReportStatus(kRestartInFolder, QDir::currentPath(), 0, 0);
+    ReportStatus(StatusId::RestartInFolder, QDir::currentPath(), 0, 0);
     bool cancel = false;
     DoProgressCancel(cancel); // reports 964 when it cancels
     if (cancel)
@@ -78,8 +72,8 @@ void TUpdateEngine::DoRestart() {
     // Without a running updater nobody would put the components in place: the program then
     // keeps running instead of ending.
     if (!ExtractUpdater()) {
-        ReportStatus(kFailedToSpawnUpdater, WinTempDir() + QLatin1String(updater::kUpdaterFileName),
-                     0, 0);
+        ReportStatus(StatusId::FailedToSpawnUpdater,
+                     WinTempDir() + QLatin1String(updater::kUpdaterFileName), 0, 0);
         return;
     }
     if (!apply::WriteHandOverFile(DefaultLogFolders().documents, m_logFileName))
@@ -95,9 +89,9 @@ void TUpdateEngine::DoRestart() {
     handOver.appParam = m_appParam;
     handOver.tempFolder = WinTempDir();
     handOver.appComps = m_appComps;
-    ReportStatus(kSpawn, apply::UpdaterParameters(handOver), 0, 0);
+    ReportStatus(StatusId::Spawn, apply::UpdaterParameters(handOver), 0, 0);
     if (!StartUpdater(m_updaterPath, apply::UpdaterArguments(handOver), QDir::currentPath())) {
-        ReportStatus(kFailedToSpawnUpdater, m_updaterPath, 0, 0);
+        ReportStatus(StatusId::FailedToSpawnUpdater, m_updaterPath, 0, 0);
         return;
     }
     if (OnAppDoClose)
@@ -119,7 +113,7 @@ int TUpdateEngine::RunUpdateSteps() {
         return -1;
     if (const std::optional<QStringList> whatsNew = GetWhatsNew();
         whatsNew && !DialogAccepted(WhatsNewDialog(*whatsNew))) {
-        ReportStatus(kWhatsNewNotAccepted, {}, 0, 14);
+        ReportStatus(StatusId::WhatsNewNotAccepted, {}, 0, 14);
         return -1;
     }
     if (const std::optional<QStringList> licence = GetEULA();
@@ -204,9 +198,9 @@ void TUpdateEngine::ThreadedUpdateDone() {
     if (OnThreadUpdateDone)
         OnThreadUpdateDone(this);
     m_threaded = false;
-    ReportStatus(kThreadedUpdateDone, {}, 0, 0);
+    ReportStatus(StatusId::ThreadedUpdateDone, {}, 0, 0);
     if (AppNeedsRestart()) {
-        ReportStatus(kRestartAfterThreadedUpdate, {}, 0, 0);
+        ReportStatus(StatusId::RestartAfterThreadedUpdate, {}, 0, 0);
         DoRestart();
     }
 }

@@ -13,3 +13,7 @@ if(TARGET ssh_test_server)
     add_executable(selfupdate_sftp_bench ${CMAKE_CURRENT_LIST_DIR}/selfupdate/SftpReadBench.cpp)
     target_link_libraries(selfupdate_sftp_bench PRIVATE selfupdate selfupdate_sftp ssh_test_server)
 endif()
+
+# The cost of verifying a signed release: build/bin/selfupdate_signing_bench [MIB].
+add_executable(selfupdate_signing_bench ${CMAKE_CURRENT_LIST_DIR}/selfupdate/SigningBench.cpp)
+target_link_libraries(selfupdate_signing_bench PRIVATE selfupdate_signing)

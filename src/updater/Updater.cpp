@@ -1,5 +1,7 @@
 #include "updater/Updater.h"
 
+#include "selfupdate/check/ReleaseVerification.h"
+
 #include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/apply/HandOver.h"
 #include "selfupdate/apply/StagedFile.h"
@@ -13,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -33,6 +36,21 @@ void Restart(const UpdaterCommand& command, const UpdaterLog& log) {
         log.write(QStringLiteral("UPD has EXE restarted"));
 }
 
+bool ComponentsMatchDigests(const UpdaterCommand& command,
+                            const selfupdate::apply::HandOverFile& handOver,
+                            const UpdaterLog& log) {
+    for (const QString& name : command.components) {
+        const QString file = selfupdate::apply::WithSeparator(command.sourceFolder) + name;
+        if (!selfupdate::signing::FileMatchesDigest(QFile::encodeName(file).toStdString(),
+                                                    handOver.digests.value(name).toStdString())) {
+            log.write(QStringLiteral("Upd refused ") + name +
+                      QStringLiteral(": not the signed file; nothing replaced"));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int RunUpdater(const QStringList& arguments) {
@@ -45,8 +63,10 @@ int RunUpdater(const QStringList& arguments) {
 
     const QString current = QDir::currentPath();
     const selfupdate::LogFolders logFolders{selfupdate::DefaultLogFolders().documents, current};
-    const QString logName = selfupdate::apply::TakeHandOverLogName(logFolders.documents);
-    const UpdaterLog log(command->log, selfupdate::ResolveLogFilePath(logName, logFolders));
+    const selfupdate::apply::HandOverFile handOver =
+        selfupdate::apply::TakeHandOver(logFolders.documents);
+    const UpdaterLog log(command->log,
+                         selfupdate::ResolveLogFilePath(handOver.logName, logFolders));
     QThread::msleep(kSettleMs);
 
     log.write(QStringLiteral("UPD v") + selfupdate::VersionToText(version::OwnVersion()) +
@@ -60,8 +80,12 @@ int RunUpdater(const QStringList& arguments) {
     selfupdate::apply::RemoveStaleStagedFiles(current);
     const RuleContext context{log, DefaultListFolders(current)};
     const QString target = selfupdate::apply::WithSeparator(current);
-    for (const QString& name : command->components)
-        ProcessComponent(name, command->sourceFolder, target, context);
+    // A signed release is placed only when every component still has its signed digest: the
+    // files waited in a shared temporary folder since the engine checked them.
+    if (!handOver.signedRelease || ComponentsMatchDigests(*command, handOver, log)) {
+        for (const QString& name : command->components)
+            ProcessComponent(name, command->sourceFolder, target, context);
+    }
     Restart(*command, log);
     return 0;
 }

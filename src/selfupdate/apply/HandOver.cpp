@@ -1,10 +1,10 @@
 #include "selfupdate/apply/HandOver.h"
 
+#include "ini/IniFile.h"
 #include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/core/Codepage.h"
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/UpdateLog.h"
-#include "ini/IniFile.h"
 #include "settings/ReplacingFile.h"
 
 #include <QFile>
@@ -33,11 +33,15 @@ QString HandOverFilePath(const QString& documentsFolder) {
     return WithSeparator(documentsFolder) + QLatin1String(kHandOverFileName);
 }
 
-bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName) {
+bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName,
+                       const QMap<QString, QString>& digests) {
     const std::filesystem::path file =
         QFile::encodeName(HandOverFilePath(documentsFolder)).toStdString();
     ini::IniFile ini = ini::IniFile::Load(file).value_or(ini::IniFile());
     ini.WriteString(kSection.toStdString(), kKey.toStdString(), logFileName.toStdString());
+    ini.WriteInteger(kSection.toStdString(), "SIGNED", digests.isEmpty() ? 0 : 1);
+    for (auto it = digests.cbegin(); it != digests.cend(); ++it)
+        ini.WriteString("SHA256", it.key().toStdString(), it.value().toStdString());
     try {
         std::filesystem::create_directories(file.parent_path());
         settings::ReplacingFile out(file);
@@ -49,14 +53,24 @@ bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileNam
     return true;
 }
 
-QString TakeHandOverLogName(const QString& documentsFolder) {
+HandOverFile TakeHandOver(const QString& documentsFolder) {
     const QString path = HandOverFilePath(documentsFolder);
-    QString name;
+    HandOverFile handOver;
     if (QFileInfo(path).isFile()) {
-        name = ControlFile(path).readText(kSection, kKey);
+        const ControlFile file(path);
+        handOver.logName = file.readText(kSection, kKey);
+        handOver.signedRelease = file.readFlag(kSection, QStringLiteral("SIGNED"));
+        for (const QString& name : file.keys(QStringLiteral("SHA256")))
+            handOver.digests.insert(name, file.readText(QStringLiteral("SHA256"), name));
         QFile::remove(path);
     }
-    return name.isEmpty() ? QString::fromLatin1(kDefaultLogFileName) : name;
+    if (handOver.logName.isEmpty())
+        handOver.logName = QString::fromLatin1(kDefaultLogFileName);
+    return handOver;
+}
+
+QString TakeHandOverLogName(const QString& documentsFolder) {
+    return TakeHandOver(documentsFolder).logName;
 }
 
 QString UpdaterParameters(const UpdaterHandOver& handOver) {

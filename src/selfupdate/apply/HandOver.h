@@ -2,6 +2,7 @@
 // user's documents folder, section "CONFIG", key "LOGFILENAME", and the updater's command line.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -12,11 +13,20 @@ inline constexpr char kHandOverFileName[] = "WUPDATE.INI";
 QString HandOverFilePath(const QString& documentsFolder);
 
 // Sets LOGFILENAME in the hand-over file (other content of an existing file is kept); the
-// file is replaced atomically. False when it cannot be written.
-bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName);
+// file is replaced atomically. For a signed release `digests` names each component's SHA-256
+// (section SHA256, SIGNED=1 in CONFIG), which the updater checks again before it replaces
+// anything. False when it cannot be written.
+bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName,
+                       const QMap<QString, QString>& digests = {});
 
-// The updater's side: LOGFILENAME ("WUPDATE.LOG" when the file or key is missing or empty);
-// the file is deleted after reading.
+struct HandOverFile {
+    QString logName;                // "WUPDATE.LOG" when the file or key is missing or empty
+    bool signedRelease = false;     // the components must match their digests
+    QMap<QString, QString> digests; // component name -> SHA-256
+};
+
+// The updater's side: what the engine handed over; the file is deleted after reading.
+HandOverFile TakeHandOver(const QString& documentsFolder);
 QString TakeHandOverLogName(const QString& documentsFolder);
 
 // What the engine's restart puts on the updater's command line.

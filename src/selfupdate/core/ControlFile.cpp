@@ -233,6 +233,7 @@ ControlFileEntry ControlFile::entryFrom(const ini::IniFile& doc, int n) const {
     e.mandatory = integer("mandatory", 0) == 1;
     e.preselect = integer("preselect", 1) == 1;
     e.hidden = integer("hidden", 0) == 1;
+    e.sha256 = text("sha256");
     return e;
 }
 

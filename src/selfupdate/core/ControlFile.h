@@ -45,6 +45,7 @@ struct ControlFileEntry {
     bool mandatory = false; // exactly 1
     bool preselect = true;  // exactly 1; absent means 1
     bool hidden = false;    // exactly 1
+    QString sha256;         // signed releases: the file's SHA-256 in hexadecimal
 };
 
 class ControlFile {

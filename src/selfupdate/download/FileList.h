@@ -26,6 +26,8 @@ struct TFileDescription {
     bool Preselect = true;
     bool Hidden = false;
     bool Selected = false;
+    QString Sha256; // signed releases: the digest the signed control file gives
+
 };
 
 // An ordered list that owns its items; removing an item frees it and closes the gap.

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -343,8 +344,9 @@ private:
                                             bool announceDownload);
     void RunUnpacking(const QString& path, const QString& tgt, bool uncompress, bool anywhere);
     bool AskDownload(const QString& question);
+    bool MatchesSignedDigest(const TFileDescription& item);
     void PlaceDownloadedFile(const TFileDescription& item, const QString& name,
-                             const QString& folder);
+                             const QString& folder, bool verified);
     void StartInstructedProgram(const QString& program, const QString& parameters);
     void ShowHtmlInstruction(const QString& location);
     int RunUpdateSteps();
@@ -370,6 +372,8 @@ private:
     // The file the last URLGetFile placed (or its hook provided); empty when none.
     QString m_lastPlaced;
     QString m_controlFileSource;
+    // Signed releases: the digest of each component downloaded, for the updater's second check.
+    QMap<QString, QString> m_componentDigests;
     // The parse of the control file downloaded last: read once per download.
     std::shared_ptr<const ControlFile> m_control;
 

@@ -2,6 +2,8 @@
 // last word on each address, target folders, and the post-download steps of each file.
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/check/ReleaseVerification.h"
+
 #include "selfupdate/apply/PostDownload.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/download/TempFiles.h"
@@ -28,6 +30,7 @@ bool TUpdateEngine::AskDownload(const QString& question) {
 }
 
 int TUpdateEngine::GetFileUpdates() {
+    m_componentDigests.clear();
     TUpdateUpdate mode = UpdateUpdate;
     int result = 0;
     for (int i = 0; i < m_fileList.Count(); ++i) {
@@ -44,10 +47,14 @@ int TUpdateEngine::GetFileUpdates() {
             OnBeforeFileDownload(this, i + 1, item.Description, url);
         if (!item.TargetDir.isEmpty() && !QFileInfo(item.TargetDir).isDir())
             QDir().mkpath(item.TargetDir);
+        // A signed release's file is checked before it is placed, so it waits in the
+        // temporary folder whatever UseWinTempDir says.
+        const bool verify = !PublicKeys.trimmed().isEmpty();
         const QString folder =
-            UseWinTempDir ? WinTempDir()
-                          : WithTrailingSeparator(item.TargetDir.isEmpty() ? QDir::currentPath()
-                                                                           : item.TargetDir);
+            UseWinTempDir || verify
+                ? WinTempDir()
+                : WithTrailingSeparator(item.TargetDir.isEmpty() ? QDir::currentPath()
+                                                                 : item.TargetDir);
 
         if (m_person)
             m_person->ShowProgressWindow(true);
@@ -58,8 +65,12 @@ int TUpdateEngine::GetFileUpdates() {
             ReportStatus(StatusId::CannotDownloadFile, url, 9, 2);
             m_appClose = false;
             result = -1;
+        } else if (verify && !MatchesSignedDigest(item)) {
+            ReportStatus(StatusId::DigestMismatch, url, 9, 2);
+            m_appClose = false;
+            result = -1;
         } else {
-            PlaceDownloadedFile(item, name, folder);
+            PlaceDownloadedFile(item, name, folder, verify);
         }
         if (mode == wuuPromptOnce)
             mode = wuuSilent;
@@ -72,8 +83,20 @@ int TUpdateEngine::GetFileUpdates() {
 
 // The post-download steps run on the item's own name. A host that pointed the address at a
 // file of another name gets that file under the item's name, so the steps find it.
+// The file just downloaded against the digest of its signed section; a file that does not
+// match is removed at once, so nothing of it is ever placed or handed to the updater.
+bool TUpdateEngine::MatchesSignedDigest(const TFileDescription& item) {
+    if (m_lastPlaced.isEmpty())
+        return false;
+    if (signing::FileMatchesDigest(QFile::encodeName(m_lastPlaced).toStdString(),
+                                   item.Sha256.toStdString()))
+        return true;
+    DeleteFileIfPresent(m_lastPlaced);
+    return false;
+}
+
 void TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QString& name,
-                                        const QString& folder) {
+                                        const QString& folder, bool verified) {
     const QString expected = folder + name;
     if (!m_lastPlaced.isEmpty() && m_lastPlaced != expected && QFileInfo::exists(m_lastPlaced)) {
         QFile::remove(expected);
@@ -82,7 +105,7 @@ void TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QStr
     }
     apply::PostDownloadSettings settings;
     settings.appComps = m_appComps;
-    settings.useWinTempDir = UseWinTempDir;
+    settings.useWinTempDir = UseWinTempDir || verified;
     settings.extractCab = ExtractCAB;
     settings.extractZip = ExtractZIP;
     settings.applyPatch = ApplyPatch;
@@ -90,8 +113,11 @@ void TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QStr
     const apply::PostDownloadResult placed = apply::ProcessDownloadedFile(
         {name, folder, item.TargetDir, item.LocalVersion, item.Compressed}, settings,
         QDir::currentPath());
-    if (placed.applicationComponent)
+    if (placed.applicationComponent) {
         m_appCompsIncluded = true;
+        if (verified)
+            m_componentDigests.insert(name, item.Sha256);
+    }
     for (const apply::StatusReport& report : placed.reports)
         ReportStatus(report.id, report.argument, report.errorCode, report.statusCode);
     for (const QString& line : placed.logLines)

@@ -34,6 +34,7 @@ int TUpdateEngine::GetFileDetails() {
         item.Mandatory = entry.mandatory;
         item.Preselect = entry.preselect;
         item.Hidden = entry.hidden;
+        item.Sha256 = entry.sha256;
     }
     return count;
 }

@@ -76,7 +76,7 @@ void TUpdateEngine::DoRestart() {
                      WinTempDir() + QLatin1String(updater::kUpdaterFileName), 0, 0);
         return;
     }
-    if (!apply::WriteHandOverFile(DefaultLogFolders().documents, m_logFileName))
+    if (!apply::WriteHandOverFile(DefaultLogFolders().documents, m_logFileName, m_componentDigests))
         AddToLog(QStringLiteral("Unable to write ") +
                  apply::HandOverFilePath(DefaultLogFolders().documents));
 

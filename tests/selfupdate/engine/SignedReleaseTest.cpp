@@ -127,4 +127,43 @@ TEST_F(SignedRelease, AKeyThatIsNoKeyIsAConfigurationFault) {
     EXPECT_THROW(harness.engine.NewVersionAvailable(false), EngineError);
 }
 
+// Every downloaded file of a signed release must have the digest its signed section gives:
+// a changed file, or one swapped for another release's, is removed and never placed.
+TEST_F(SignedRelease, AFileThatIsNotTheSignedOneIsNeverPlaced) {
+    const QByteArray good(3000, 'g');
+    const QByteArray other(3000, 'o');
+    server.putFile("good.dat", good);
+    server.putFile("swapped.dat", other);
+    const QString target = harness.targetDir();
+    const QByteArray control =
+        Control("2026-12-13T10:00:00Z") +
+        "[files]\r\ncount=2\r\n[file1]\r\nurl=" + server.url("/files/good.dat").toUtf8() +
+        "\r\ntargetdir=" + target.toUtf8() +
+        "\r\nsha256=" + QByteArray::fromStdString(signing::Sha256Hex(good.toStdString())) +
+        "\r\n[file2]\r\nurl=" + server.url("/files/swapped.dat").toUtf8() +
+        "\r\ntargetdir=" + target.toUtf8() + "\r\nsha256=" +
+        QByteArray::fromStdString(signing::Sha256Hex("the file the publisher signed")) + "\r\n";
+    const QByteArray signature = SignatureOf(publisher, control);
+    server.putFile("files.inf", control);
+    server.putFile("files.inf.sig", signature);
+    harness.engine.URL = server.url("/files/files.inf");
+    harness.engine.PublicKeys = QString::fromStdString(signing::ToBase64(publisher.publicKey));
+    harness.engine.UpdateUpdate = wuuSilent;
+    harness.engine.UseWinTempDir = false; // a signed file still waits in the temporary folder
+
+    ASSERT_EQ(harness.engine.StartConnection(), 0);
+    ASSERT_EQ(harness.engine.GetControlFile(), 0);
+    ASSERT_EQ(harness.engine.GetFileDetails(), 2);
+    EXPECT_EQ(harness.engine.GetFileUpdates(), -1);
+    harness.engine.StopConnection();
+
+    EXPECT_EQ(ReadAll(target + "good.dat"), good);
+    EXPECT_FALSE(QFile::exists(target + "swapped.dat"));
+    EXPECT_TRUE(
+        harness.logLines().contains("[991] Downloaded file does not match its signed digest : " +
+                                    server.url("/files/swapped.dat") + " (Status:2) (Error:9)"))
+        << harness.logLines().join('\n').toStdString();
+    EXPECT_TRUE(QDir(harness.tempDir()).entryList({"swapped.dat"}, QDir::Files).isEmpty());
+}
+
 } // namespace

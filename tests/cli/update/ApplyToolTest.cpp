@@ -73,6 +73,30 @@ TEST_F(ApplyTool, UpdatesTheInstalledProgramAndSaysSo) {
     EXPECT_TRUE(again.out.contains("[930] No new version found (Status:4) (Error:0)"));
 }
 
+// A release published with --sign, applied as a program built with the publisher's key would
+// apply it; the same release with one file changed on the server places nothing.
+TEST_F(ApplyTool, ASignedReleaseIsAppliedAndATamperedOneIsNot) {
+    const QString key = dir.path() + "/release.key";
+    ASSERT_EQ(Tool({"keygen", key}).exitCode, 0);
+    ASSERT_EQ(Tool({"publish", server.root(), server.url("/files"), "--sign", key}).exitCode, 0);
+    const QStringList withKey = {"--public-key", key + ".pub"};
+
+    WriteAll(server.root() + "/tabela.dat", "rows an attacker wrote");
+    const ToolRun tampered = Tool(QStringList{"apply", controlUrl(), "instalado"} + withKey);
+    EXPECT_EQ(tampered.exitCode, 1);
+    EXPECT_FALSE(
+        tampered.out.filter("[991] Downloaded file does not match its signed digest").isEmpty())
+        << tampered.out.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
+    EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "old rows");
+
+    WriteAll(server.root() + "/tabela.dat", "new rows");
+    const ToolRun run = Tool(QStringList{"apply", controlUrl(), "instalado"} + withKey);
+    EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV2));
+    EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "new rows");
+}
+
 TEST_F(ApplyTool, RestartStartsTheNewVersion) {
     const ToolRun run = Tool({"apply", controlUrl(), app(), "--restart"});
     EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();

@@ -5,12 +5,8 @@
 
 namespace selfupdate {
 
-TLastURLEntry HostKeyEntry(const TLastURLEntry& lastUrlEntry) {
-    return OwnStateEntry(lastUrlEntry);
-}
-
 std::shared_ptr<HostKeyStore> HostKeysOf(const TLastURLEntry& lastUrlEntry) {
-    auto state = std::make_shared<UpdateState>(HostKeyEntry(lastUrlEntry));
+    auto state = std::make_shared<UpdateState>(OwnStateEntry(lastUrlEntry));
     const QString name = QString::fromLatin1(kHostKeyValue);
     return std::make_shared<SingleValueHostKeyStore>(
         [state, name] { return state->read(name); },

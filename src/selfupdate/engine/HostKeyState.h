@@ -1,7 +1,6 @@
 // Where the engine remembers the host key of its SFTP server: the value `SftpHostKey` of the
-// local update state, in the section of LastURLEntry when it names a key and a section, else in
-// the engine's own section "Software\Tessalune\Update" (so a program that keeps no update state,
-// like this one, still refuses a server whose key has changed).
+// local update state, in the engine's own section (OwnStateEntry), so a program that keeps no
+// update state, like this one, still refuses a server whose key has changed.
 #pragma once
 
 #include "selfupdate/transport/HostKeyStore.h"
@@ -13,9 +12,6 @@ namespace selfupdate {
 struct TLastURLEntry;
 
 inline constexpr const char* kHostKeyValue = "SftpHostKey";
-
-// The entry whose section holds the key.
-TLastURLEntry HostKeyEntry(const TLastURLEntry& lastUrlEntry);
 
 // A store over that value; safe to use from the transfer thread.
 std::shared_ptr<HostKeyStore> HostKeysOf(const TLastURLEntry& lastUrlEntry);

@@ -314,8 +314,11 @@ void TUpdateWizardForm::SetUpdateEngine(TUpdateEngine* engine) {
 void TUpdateWizardForm::SetButtonCaption(QPushButton* button, const QString& caption) {
     button->setText(caption);
     const QRect was = button->geometry();
-    const int width =
-        SizedButtonWidth(was.width(), QFontMetrics(button->font()).horizontalAdvance(caption));
+    // Sixteen pixels of margin were meant to keep the caption whole; a style with wider padding
+    // needs its own size hint for that.
+    const int width = std::max(
+        SizedButtonWidth(was.width(), QFontMetrics(button->font()).horizontalAdvance(caption)),
+        button->sizeHint().width());
     button->setGeometry(was.right() + 1 - width, was.y(), width, was.height());
 }
 

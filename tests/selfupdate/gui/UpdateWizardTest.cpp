@@ -248,18 +248,36 @@ private slots:
         QVERIFY(!IsRichText("{\\rt"));
     }
 
+    // A caption that fits keeps the designed size; a wider one widens the button to the left
+    // until the whole caption shows, with the program's padded button style too.
+    void buttonSizing_data() {
+        QTest::addColumn<QString>("styleSheet");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("padded") << QStringLiteral(
+            "QPushButton { border: 1px solid #4F8F9E; padding: 3px 10px; font: bold 13px; }");
+    }
+
     void buttonSizing() {
+        QFETCH(QString, styleSheet);
         TUpdateWizardForm form;
-        const QRect was = form.ControlButton->geometry();
-        TUpdateWizardForm::SetButtonCaption(form.ControlButton, QStringLiteral("Ok"));
-        QCOMPARE(form.ControlButton->geometry(), was);
-        const QString wide = QStringLiteral("A caption far wider than ninety-one pixels");
-        TUpdateWizardForm::SetButtonCaption(form.ControlButton, wide);
-        const QRect now = form.ControlButton->geometry();
-        QCOMPARE(now.width(),
-                 QFontMetrics(form.ControlButton->font()).horizontalAdvance(wide) + 16);
-        QCOMPARE(now.right(), was.right());
-        QCOMPARE(now.y(), was.y());
+        form.setStyleSheet(styleSheet);
+        form.ensurePolished();
+        QPushButton* button = form.ControlButton;
+        button->ensurePolished();
+        const QRect was = button->geometry();
+        TUpdateWizardForm::SetButtonCaption(button, QStringLiteral("Ok"));
+        QCOMPARE(button->geometry(), was);
+        for (const QString& caption :
+             {QStringLiteral("Obter actualização"),
+              QStringLiteral("A caption far wider than ninety-one pixels")}) {
+            TUpdateWizardForm::SetButtonCaption(button, caption);
+            const QRect now = button->geometry();
+            const int textWidth = QFontMetrics(button->font()).horizontalAdvance(caption);
+            QVERIFY2(now.width() >= textWidth + 16, qPrintable(caption));
+            QVERIFY2(now.width() >= button->sizeHint().width(), qPrintable(caption));
+            QCOMPARE(now.right(), was.right());
+            QCOMPARE(now.y(), was.y());
+        }
     }
 
     void noConnectionClosesAtOnce() {

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "selfupdate/engine/UpdateEngine.h"
 #include "ui/Glyphs.h"
 #include "ui/StandardBoxes.h"
 #include "ui/StyleManager.h"
@@ -62,8 +63,11 @@ int RunProgram(const std::filesystem::path& folder) {
     try {
         Startup::PrepareApplication();
         std::unique_ptr<ui::TdlgMainMenu> window = startup.CreateMainWindow();
-        window->show();
-        QApplication::exec();
+        // An update taken at start-up has ended the program before its window showed.
+        if (!selfupdate::TUpdateEngine::ApplicationTerminated()) {
+            window->show();
+            QApplication::exec();
+        }
         window.reset();
     } catch (...) {
         // Whatever escapes the run ends the program quietly.

@@ -12,6 +12,7 @@
 #include "ui/WaveList.h"
 
 #include "scaling/FormScaler.h"
+#include "selfupdate/engine/UpdateEngine.h"
 #include "settings/SettingsDC.h"
 #include "settings/SettingsFiles.h"
 
@@ -153,6 +154,9 @@ void TdlgMainMenu::FormCreate(std::unique_ptr<TdlgInformation> startupInformatio
         move(position.left, position.top);
         // Before anything of the window is shown; a server slow to answer does not hold it.
         Updates_->StartupCheck();
+        // An update taken at start-up ends the program here, for the updater to replace it.
+        if (selfupdate::TUpdateEngine::ApplicationTerminated())
+            return;
         content::InstallFormulaLink(formulaPanes_[0], content::BIReferenceAddress());
         content::InstallFormulaLink(formulaPanes_[5], content::NUIPCReferenceAddress());
         ShowStartupInformation(std::move(startupInformation));

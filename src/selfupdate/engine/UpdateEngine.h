@@ -160,6 +160,10 @@ public:
     void SetLogFileName(const QString& name);
     // The engine's own version, shown in the log; it takes no part in any check.
     static QString Version() { return QStringLiteral("2.6.5.1"); }
+    // Whether an engine has ended the program after a hand-over. Before the program's main
+    // event loop runs (an update taken at start-up) a quit request is lost, so whoever would
+    // start that loop or show more windows asks this first.
+    static bool ApplicationTerminated();
 
     // ---- Results and state (read-only for the host) ----
     QString ControlFileName() const { return m_controlFileName; }

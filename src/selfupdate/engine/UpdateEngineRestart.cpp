@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <atomic>
 #include <utility>
 
 namespace selfupdate {
@@ -27,6 +28,8 @@ constexpr int kDialogAccepted = 1;
 bool DialogAccepted(int result) {
     return result == 0 || result == kDialogAccepted;
 }
+
+std::atomic<bool> applicationTerminated{false};
 
 } // namespace
 
@@ -48,8 +51,14 @@ bool TUpdateEngine::StartUpdater(const QString& program, const QStringList& argu
     return QProcess::startDetached(program, arguments, folder);
 }
 
-// Queued, so the program ends once the current handler has returned (or its event loop starts).
+bool TUpdateEngine::ApplicationTerminated() {
+    return applicationTerminated.load();
+}
+
+// Queued, so the program ends once the current handler has returned. A quit asked for before
+// the main event loop has started does nothing; the flag carries the request to it.
 void TUpdateEngine::TerminateApplication() {
+    applicationTerminated.store(true);
     if (QCoreApplication* application = QCoreApplication::instance())
         QMetaObject::invokeMethod(application, &QCoreApplication::quit, Qt::QueuedConnection);
 }

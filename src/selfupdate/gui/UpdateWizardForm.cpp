@@ -675,10 +675,14 @@ void TUpdateWizardForm::Download() {
 }
 
 void TUpdateWizardForm::RestartButtonClick() {
-    if (FUpdateEngine->AppNeedsRestart())
-        FUpdateEngine->DoRestart();
-    else
+    if (!FUpdateEngine->AppNeedsRestart()) {
         close();
+        return;
+    }
+    FUpdateEngine->DoRestart();
+    // The program is ending for the updater: nothing is left for the wizard to show.
+    if (TUpdateEngine::ApplicationTerminated())
+        UpdateDone();
 }
 
 void TUpdateWizardForm::CancelButtonClick() {

@@ -33,6 +33,18 @@ public:
     int StartConnection() override { return 1; }
 };
 
+// Hands over to an updater that is never started, and notes that it was asked to.
+class HandOverEngine : public TUpdateEngine {
+public:
+    bool updaterStarted = false;
+
+protected:
+    bool StartUpdater(const QString&, const QStringList&, const QString&) override {
+        updaterStarted = true;
+        return true;
+    }
+};
+
 QByteArray Lines(const QStringList& lines) {
     return lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
 }
@@ -724,6 +736,34 @@ private slots:
         QVERIFY(rig.engine().Cancelled());
         QVERIFY(!rig.engine().InProgress());
         QVERIFY(!QFileInfo::exists(rig.dir() + "/20000"));
+    }
+
+    // An update taken at start-up runs before the program's main event loop, where a plain quit
+    // request is lost: the wizard must close and the program learn that it is ending. Last of
+    // all, since the program stays "ending" for the rest of the process.
+    void restartBeforeTheMainLoopEndsTheProgram() {
+        if (!engineDownloads())
+            QSKIP("the engine's GetFileUpdates does not download files yet");
+        auto owned = std::make_unique<HandOverEngine>();
+        HandOverEngine* engine = owned.get();
+        WizardRig rig(std::move(owned));
+        // The hand-over file goes to the documents folder: this test's own.
+        qputenv("HOME", rig.dir().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (rig.dir() + "/.config").toLocal8Bit());
+        rig.engine().URL = publish(
+            "restart.inf", QStringList{"[application]", "appupdate=1",
+                                       "appname=" + rig.dir() + "/app", "appcomps=payload.bin"} +
+                               files({item("Programa", {"targetdir=" + rig.dir()})}));
+        rig.engine().OnAppRestart = [](QObject*, bool& allow) { allow = true; };
+        startAndGet(rig);
+        QTest::mouseClick(rig.form().FilesButton, Qt::LeftButton);
+        QCOMPARE(rig.page(), QStringLiteral("TabSheet7"));
+        QVERIFY(rig.engine().AppNeedsRestart());
+        QVERIFY(!TUpdateEngine::ApplicationTerminated());
+        QTest::mouseClick(rig.form().RestartButton, Qt::LeftButton);
+        QVERIFY(engine->updaterStarted);
+        QVERIFY(TUpdateEngine::ApplicationTerminated());
+        QVERIFY(rig.closed());
     }
 };
 

@@ -8,6 +8,8 @@
 #include "ui/StartupUpdateCheck.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +31,18 @@ void ConfigureWizard(selfupdate::TUpdateWizard& wizard, selfupdate::TUpdateEngin
     wizard.BillBoardHeight = 220;
 }
 
+bool ConfirmRestart(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, kRestartCaption, kRestartQuestion, QMessageBox::NoButton,
+                    parent && parent->isVisible() ? parent : nullptr);
+    box.setObjectName(QStringLiteral("RestartConfirmation"));
+    QPushButton* yes = box.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 } // namespace
 
 UpdateEntry::UpdateEntry(QWidget* window, Configure configure)
@@ -39,6 +53,7 @@ UpdateEntry::UpdateEntry(QWidget* window, Configure configure)
     engine_->setObjectName(QStringLiteral("UpdateEngine"));
     configure_(*engine_);
     engine_->SetPersonInterface(person_.get());
+    engine_->OnAppRestart = [this](QObject*, bool& allow) { allow = ConfirmRestart(window_); };
     portuguese_ = new selfupdate::TUpdateWizardPortuguese(this);
     portuguese_->setObjectName(QStringLiteral("UpdateWizardPortuguese"));
     wizard_ = new selfupdate::TUpdateWizard(window);

@@ -32,6 +32,11 @@ inline const QString kNoNewVersionCaption = QStringLiteral("Informação");
 inline const QString kNoNewVersionText =
     QStringLiteral("Não existe nova versão.\r\rO programa está actualizado.");
 inline const QString kWizardCaption = QStringLiteral("Nova versão disponível");
+// The question before the program ends for the updater, in the program's language (the
+// engine's own is English).
+inline const QString kRestartCaption = QStringLiteral("Confirmação");
+inline const QString kRestartQuestion =
+    QStringLiteral("Fechar o programa para actualizar os ficheiros executáveis?");
 
 class UpdateEntry : public QObject {
     Q_OBJECT

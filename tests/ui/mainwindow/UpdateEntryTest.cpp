@@ -77,6 +77,32 @@ private slots:
         QCOMPARE(watch.shown, 0);
     }
 
+    // Before the program ends for the updater it asks in Portuguese; Enter says yes, Escape no.
+    void restartIsConfirmedInPortuguese_data() {
+        QTest::addColumn<uitest::CloseBy>("how");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("Enter") << uitest::CloseBy::pressEnter << true;
+        QTest::newRow("Escape") << uitest::CloseBy::pressEscape << false;
+    }
+    void restartIsConfirmedInPortuguese() {
+        QFETCH(uitest::CloseBy, how);
+        QFETCH(bool, allowed);
+        QMainWindow window;
+        ui::UpdateEntry entry(&window, ProgramEngineAt(QStringLiteral("http://127.0.0.1:9/x.inf")));
+        QVERIFY(entry.UpdateEngine()->OnAppRestart);
+        uitest::ModalCatcher catcher(how);
+        bool allow = !allowed;
+        entry.UpdateEngine()->OnAppRestart(entry.UpdateEngine(), allow);
+        QCOMPARE(allow, allowed);
+        QCOMPARE(catcher.boxes().size(), std::size_t{1});
+        const uitest::CaughtBox& box = catcher.boxes().front();
+        QCOMPARE(box.title, QStringLiteral("Confirmação"));
+        QCOMPARE(box.text,
+                 QStringLiteral("Fechar o programa para actualizar os ficheiros executáveis?"));
+        QCOMPARE(box.buttons, (QStringList{QStringLiteral("Sim"), QStringLiteral("Não")}));
+        QCOMPARE(box.defaultButton, QStringLiteral("Sim"));
+    }
+
     void quickYesRunsTheWizardBeforeTheWindowShows() {
         enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 0}},
                                           enginetest::ScriptedServer::End::Close);

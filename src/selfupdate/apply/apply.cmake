@@ -7,6 +7,7 @@ set(_apply ${CMAKE_CURRENT_LIST_DIR})
 add_library(selfupdate_apply STATIC
     ${_apply}/Cabinet.cpp
     ${_apply}/ContainedPath.cpp
+    ${_apply}/FolderAccess.cpp
     ${_apply}/HandOver.cpp
     ${_apply}/LzFile.cpp
     ${_apply}/PostDownload.cpp

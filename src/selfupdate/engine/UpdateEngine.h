@@ -164,6 +164,8 @@ public:
     // event loop runs (an update taken at start-up) a quit request is lost, so whoever would
     // start that loop or show more windows asks this first.
     static bool ApplicationTerminated();
+    // Whether the program's folder ({APP}) takes new files, as replacing the program needs.
+    bool CanWriteProgramFolder();
 
     // ---- Results and state (read-only for the host) ----
     QString ControlFileName() const { return m_controlFileName; }

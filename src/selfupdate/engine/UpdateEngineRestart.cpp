@@ -2,6 +2,7 @@
 // companion updater that replaces the running program's own files after it has ended.
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/apply/FolderAccess.h"
 #include "selfupdate/apply/HandOver.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/core/UpdateLog.h"
@@ -49,6 +50,10 @@ qint64 TUpdateEngine::UpdaterWaitsFor() const {
 bool TUpdateEngine::StartUpdater(const QString& program, const QStringList& arguments,
                                  const QString& folder) {
     return QProcess::startDetached(program, arguments, folder);
+}
+
+bool TUpdateEngine::CanWriteProgramFolder() {
+    return apply::FolderAcceptsNewFiles(ExpandPrefixes(QStringLiteral("{APP}")));
 }
 
 bool TUpdateEngine::ApplicationTerminated() {

@@ -78,6 +78,7 @@ void TUpdateWizard::InitLanguage(TUpdateWizardForm* AWizard,
     w.FFailedDownload = l.FailedDownload;
     w.FStrWhatsNewPopup = l.WhatsNewPopup;
     w.FStrLicensePopup = l.LicensePopup;
+    w.FStrCannotWrite = l.CannotWriteFolder;
 }
 
 void TUpdateWizard::PlaceBillboard(TUpdateWizardForm* form) const {

@@ -479,6 +479,12 @@ void TUpdateWizardForm::ControlButtonClick() {
         UpdateDone();
         return;
     }
+    // Said once, here, rather than after a download that could not be placed.
+    if (!FUpdateEngine->CanWriteProgramFolder()) {
+        ShowMessage(FStrCannotWrite);
+        UpdateDone();
+        return;
+    }
     if (FUpdateEngine->HandleActions() != 0) {
         UpdateDone();
         return;

@@ -76,10 +76,11 @@ public:
     QString FailedDownload() const { return FFailedDownload; }
     QString StrWhatsNewPopup() const { return FStrWhatsNewPopup; }
     QString StrLicensePopup() const { return FStrLicensePopup; }
+    QString StrCannotWrite() const { return FStrCannotWrite; }
 
     QString FStrNewFound, FStrNewVersion, FStrCurVersion, FStrNoNewVersion, FStrUCNewVersion,
         FStrGetUpdate, FStrExit, FStrNoNewFiles, FStrCannotConnect, FStrNoUpdate, FStrNext,
-        FFailedDownload, FStrWhatsNewPopup, FStrLicensePopup;
+        FFailedDownload, FStrWhatsNewPopup, FStrLicensePopup, FStrCannotWrite;
 
     // Controls, named as the window is designed.
     TShape* Shape1;

@@ -27,7 +27,10 @@ TUpdateWizardLanguage::TUpdateWizardLanguage(QObject* owner)
       RestartInfo(QStringLiteral("Press restart to start the updated application.")),
       FailedDownload(QStringLiteral("Failed to download updates")),
       WhatsNewPopup(QStringLiteral("View in Notepad")),
-      LicensePopup(QStringLiteral("View in Notepad")) {}
+      LicensePopup(QStringLiteral("View in Notepad")),
+      CannotWriteFolder(QStringLiteral(
+          "The program's folder cannot be written to, so it is not possible to update the "
+          "program. Ask whoever installed it to install the new version.")) {}
 
 void TUpdateWizardLanguage::Assign(const TUpdateWizardLanguage& source) {
     Welcome = source.Welcome;
@@ -58,6 +61,7 @@ void TUpdateWizardLanguage::Assign(const TUpdateWizardLanguage& source) {
     FailedDownload = source.FailedDownload;
     WhatsNewPopup = source.WhatsNewPopup;
     LicensePopup = source.LicensePopup;
+    CannotWriteFolder = source.CannotWriteFolder;
 }
 
 TUpdateWizardPortuguese::TUpdateWizardPortuguese(QObject* owner) : TUpdateWizardLanguage(owner) {
@@ -89,6 +93,9 @@ TUpdateWizardPortuguese::TUpdateWizardPortuguese(QObject* owner) : TUpdateWizard
     FailedDownload = QStringLiteral("Falha no download da actualização");
     WhatsNewPopup = QStringLiteral("Exibir no Notepad");
     LicensePopup = QStringLiteral("Exibir no Notepad");
+    CannotWriteFolder = QStringLiteral(
+        "A pasta do programa não permite escrita: não é possível actualizar o programa. "
+        "Peça a quem o instalou que instale a nova versão.");
 }
 
 } // namespace selfupdate

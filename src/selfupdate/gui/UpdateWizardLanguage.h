@@ -13,7 +13,7 @@ class TUpdateWizardLanguage : public QObject {
 public:
     explicit TUpdateWizardLanguage(QObject* owner = nullptr);
 
-    // Copies all 28 texts.
+    // Copies all the texts.
     void Assign(const TUpdateWizardLanguage& source);
 
     QString Welcome;
@@ -44,6 +44,8 @@ public:
     QString FailedDownload;
     QString WhatsNewPopup;
     QString LicensePopup;
+    // Told instead of starting an update that could not place its files.
+    QString CannotWriteFolder;
 };
 
 class TUpdateWizardPortuguese : public TUpdateWizardLanguage {

@@ -22,6 +22,8 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <unistd.h>
+
 using namespace selfupdate;
 using namespace wizardtest;
 
@@ -491,6 +493,53 @@ private slots:
         QCOMPARE(names, QStringList({"", "Nucleo", "Escondido"}));
         QCOMPARE(left.Items(0).Selected, true);
         QVERIFY(rig.closed() || rig.page() == QStringLiteral("TabSheet7"));
+    }
+
+    // A program that could not replace its files says so when asked to get the update, and
+    // downloads nothing.
+    void unwritableProgramFolderSaysSoOnce_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("readOnlyCopy");
+        QTest::newRow("writable") << QString() << false;
+        QTest::newRow("read-only") << QString() << true;
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/tessalune-wizard-test") << false;
+        QTest::newRow("kernel folder") << QStringLiteral("/proc") << false;
+    }
+    void unwritableProgramFolderSaysSoOnce() {
+        QFETCH(QString, folder);
+        QFETCH(bool, readOnlyCopy);
+        WizardRig rig;
+        const QString downloads = rig.dir() + "/downloads";
+        QVERIFY(QDir().mkpath(downloads));
+        QString program = folder.isEmpty() ? rig.dir() + "/programa" : folder;
+        if (folder.isEmpty()) {
+            QVERIFY(QDir().mkpath(program));
+            if (readOnlyCopy) {
+                if (::geteuid() == 0)
+                    QSKIP("the administrator may write into a read-only folder");
+                QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+            }
+        }
+        const bool writable = folder.isEmpty() && !readOnlyCopy;
+        rig.engine().OnConvertPrefix = [program](QObject*, QString& path) {
+            path.replace(QStringLiteral("{APP}"), program);
+        };
+        rig.engine().URL =
+            publish("unwritable.inf", files({item("Programa", {"targetdir=" + downloads})}));
+        MessageCatcher catcher(&rig.form());
+        startAndGet(rig);
+        if (writable) {
+            QCOMPARE(rig.page(), QStringLiteral("TabSheet5"));
+            QVERIFY(catcher.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(catcher.messages.size(), 1);
+        QCOMPARE(catcher.messages[0].text, rig.form().StrCannotWrite());
+        QCOMPARE(catcher.messages[0].page, QStringLiteral("TabSheet2"));
+        QVERIFY(rig.closed());
+        QVERIFY(QDir(downloads).isEmpty());
+        if (folder.isEmpty()) // no probe left behind
+            QVERIFY(QDir(program).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void uncheckingEveryItemEndsTheUpdate() {

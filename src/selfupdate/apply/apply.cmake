@@ -8,6 +8,7 @@ add_library(selfupdate_apply STATIC
     ${_apply}/Cabinet.cpp
     ${_apply}/ContainedPath.cpp
     ${_apply}/HandOver.cpp
+    ${_apply}/KeptFiles.cpp
     ${_apply}/LzFile.cpp
     ${_apply}/PostDownload.cpp
     ${_apply}/StagedFile.cpp

@@ -86,6 +86,16 @@ public:
                program.exitCode() == 0;
     }
 
+    // Runs the installed program against the server with one of upd's test pauses set: it
+    // hands over to upd and ends.
+    bool RunVersionOneUntilHandOver(const QString& pause, const QString& ms) const {
+        QProcessEnvironment slow = Environment();
+        slow.insert(pause, ms);
+        QProcess program;
+        Start(program, slow);
+        return program.waitForFinished(60000) && program.exitCode() == 0;
+    }
+
     QStringList Started() const {
         return QString::fromUtf8(ReadAll(app() + "/started.txt")).split('\n', Qt::SkipEmptyParts);
     }
@@ -157,12 +167,7 @@ TEST(EndToEnd, UpdKilledDuringItsCopiesLeavesEveryFileWhole) {
     Installation machine;
     const QStringList extras = {"ajuda", "conversor"};
     ASSERT_TRUE(machine.Publish(extras));
-    QProcessEnvironment slow = machine.Environment();
-    slow.insert("TESSALUNE_TEST_COPY_PAUSE_MS", "20");
-    QProcess v1;
-    machine.Start(v1, slow);
-    ASSERT_TRUE(v1.waitForFinished(60000));
-    ASSERT_EQ(v1.exitCode(), 0);
+    ASSERT_TRUE(machine.RunVersionOneUntilHandOver("TESSALUNE_TEST_COPY_PAUSE_MS", "20"));
 
     pid_t upd = 0;
     ASSERT_TRUE(WaitFor([&] {
@@ -195,12 +200,7 @@ TEST(EndToEnd, UpdKilledDuringTheRollbackTheNextStartFinishesIt) {
     Installation machine;
     const QStringList files = {"tessalune", "ajuda", "conversor"};
     ASSERT_TRUE(machine.Publish({"ajuda", "conversor"}, kDemoV2Fails));
-    QProcessEnvironment slow = machine.Environment();
-    slow.insert("TESSALUNE_TEST_RESTORE_PAUSE_MS", "300");
-    QProcess v1;
-    machine.Start(v1, slow);
-    ASSERT_TRUE(v1.waitForFinished(60000));
-    ASSERT_EQ(v1.exitCode(), 0);
+    ASSERT_TRUE(machine.RunVersionOneUntilHandOver("TESSALUNE_TEST_RESTORE_PAUSE_MS", "300"));
 
     const QByteArray v1Bytes = ReadAll(kDemoV1);
     const QByteArray v2Bytes = ReadAll(kDemoV2Fails);

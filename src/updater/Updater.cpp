@@ -130,7 +130,11 @@ int RunUpdater(const QStringList& arguments) {
         log.writeAlways(QStringLiteral("UPD another update is running in ") + current);
         return 0;
     }
-    FinishInterruptedUpdate(kept, log);
+    // Old files that could not be put back stay kept: nothing new goes over them.
+    if (FinishInterruptedUpdate(kept, log) == Leftover::Failed) {
+        Restart(*command, log);
+        return 1;
+    }
     const RuleContext context{log, DefaultListFolders(current)};
     int status = 0;
     // A signed release is placed only when every component still has its signed digest: the

@@ -1,7 +1,9 @@
 #include "settings/SettingsDC.h"
 
 #include "ini/IniFile.h"
+#include "settings/ReadOnlySettings.h"
 #include "settings/ReplacingFile.h"
+#include "settings/SettingsFiles.h"
 
 #include <system_error>
 
@@ -40,10 +42,29 @@ IniFile LoadForReading(const std::filesystem::path& file) {
     return IniFile::Load(file).value_or(IniFile());
 }
 
+// What a read sees: the file on disk; in a read-only run, when it is missing, the encrypted
+// file beside it as the next start would restore it. Nothing when neither exists.
+std::optional<IniFile> SettingsForReading(const std::filesystem::path& file) {
+    if (Exists(file)) {
+        return LoadForReading(file);
+    }
+    if (!SettingsAreReadOnly()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> plain = DecryptInMemory(PathsBeside(file.parent_path()).encrypted);
+    if (!plain) {
+        return std::nullopt;
+    }
+    return IniFile(std::move(*plain));
+}
+
 // Each write reads the file afresh so that whatever else it holds is kept; a file that
 // exists but cannot be read is never replaced, since that would lose its content.
 template <typename Change>
 void Update(const std::filesystem::path& file, Change change) {
+    if (SettingsAreReadOnly()) {
+        return;
+    }
     auto ini = IniFile::Load(file);
     if (!ini) {
         if (Exists(file)) {
@@ -61,14 +82,14 @@ WriteError::WriteError(const std::filesystem::path& file)
     : std::runtime_error("Unable to write to " + file.string()) {}
 
 void ReadMainSettings(const std::filesystem::path& file, MainSettings& current) {
-    if (!Exists(file)) {
+    const std::optional<IniFile> ini = SettingsForReading(file);
+    if (!ini) {
         current = MainSettings{};
         WriteMainSettings(file, current);
         return;
     }
-    const IniFile ini = LoadForReading(file);
-    current.left = ini.ReadInteger(kMain, kLeft, current.left);
-    current.top = ini.ReadInteger(kMain, kTop, current.top);
+    current.left = ini->ReadInteger(kMain, kLeft, current.left);
+    current.top = ini->ReadInteger(kMain, kTop, current.top);
 }
 
 void WriteMainSettings(const std::filesystem::path& file, const MainSettings& values) {
@@ -79,15 +100,15 @@ void WriteMainSettings(const std::filesystem::path& file, const MainSettings& va
 }
 
 void ReadInfoSettings(const std::filesystem::path& file, InfoSettings& current) {
-    if (!Exists(file)) {
+    const std::optional<IniFile> ini = SettingsForReading(file);
+    if (!ini) {
         current = InfoSettings{};
         WriteInfoSettings(file, current);
         return;
     }
-    const IniFile ini = LoadForReading(file);
-    current.left = ini.ReadInteger(kInfo, kLeft, current.left);
-    current.top = ini.ReadInteger(kInfo, kTop, current.top);
-    current.checked = ini.ReadInteger(kInfo, kChecked, kCheckedDefault) == 1;
+    current.left = ini->ReadInteger(kInfo, kLeft, current.left);
+    current.top = ini->ReadInteger(kInfo, kTop, current.top);
+    current.checked = ini->ReadInteger(kInfo, kChecked, kCheckedDefault) == 1;
 }
 
 void WriteInfoSettings(const std::filesystem::path& file, const InfoSettings& values) {

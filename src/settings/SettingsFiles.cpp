@@ -1,6 +1,7 @@
 #include "settings/SettingsFiles.h"
 
 #include "settings/CryptFile.h"
+#include "settings/ReadOnlySettings.h"
 
 #include <system_error>
 
@@ -24,12 +25,18 @@ bool RestorePlainSettings(const SettingsPaths& paths) {
     if (!std::filesystem::exists(paths.encrypted, ignored)) {
         return false;
     }
+    if (SettingsAreReadOnly()) {
+        return true; // read in memory when asked for
+    }
     CryptFile(paths.encrypted, paths.plain, kPassPhrase, false);
     RemoveQuietly(paths.encrypted);
     return true;
 }
 
 void StoreEncryptedSettings(const SettingsPaths& paths) {
+    if (SettingsAreReadOnly()) {
+        return;
+    }
     CryptFile(paths.plain, paths.encrypted, kPassPhrase, true);
     RemoveQuietly(paths.plain);
 }

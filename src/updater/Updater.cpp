@@ -4,10 +4,13 @@
 
 #include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/apply/HandOver.h"
+#include "selfupdate/apply/KeptFiles.h"
 #include "selfupdate/apply/StagedFile.h"
 #include "selfupdate/core/UpdateLog.h"
 #include "selfupdate/core/VersionText.h"
 #include "updater/ComponentRules.h"
+#include "updater/Rollback.h"
+#include "updater/SelfTestRun.h"
 #include "updater/UpdaterCommand.h"
 #include "updater/UpdaterLog.h"
 #include "updater/WaitForProcess.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTextStream>
 #include <QThread>
 
 namespace updater {
@@ -51,6 +55,48 @@ bool ComponentsMatchDigests(const UpdaterCommand& command,
     return true;
 }
 
+using selfupdate::apply::KeptFiles;
+
+// Places the components, keeping every file they replace, then lets the new program prove
+// that it starts; a failure puts the old files back. Returns upd's exit status.
+int PlaceAndTest(const UpdaterCommand& command, const selfupdate::apply::HandOverFile& handOver,
+                 KeptFiles& kept, const RuleContext& context) {
+    const UpdaterLog& log = context.log;
+    const QString current = context.folders.app;
+    const QString program = handOver.check.program;
+    if (!kept.begin({handOver.check.release, program, log.path(), log.enabled(),
+                     handOver.check.stateFile, handOver.check.stateSection})) {
+        log.writeAlways(QStringLiteral("UPD cannot keep the replaced files in ") +
+                        QDir::toNativeSeparators(kept.folder()) +
+                        QStringLiteral("; nothing placed"));
+        kept.remove();
+        return 0;
+    }
+    {
+        const selfupdate::apply::ScopedReplaceGuard guard(
+            [&kept](const QString& target) { return kept.keep(target); });
+        const QString target = selfupdate::apply::WithSeparator(current);
+        for (const QString& name : command.components)
+            ProcessComponent(name, command.sourceFolder, target, context);
+    }
+    if (kept.empty() || program.isEmpty()) {
+        kept.remove();
+        return 0;
+    }
+    kept.setPhase(KeptFiles::Phase::Testing);
+    log.write(QStringLiteral("UPD self-test ") + program);
+    const SelfTestVerdict verdict = RunSelfTest(program, current, SelfTestLimitMs());
+    if (verdict.passed) {
+        log.write(QStringLiteral("UPD self-test passed"));
+        kept.setPhase(KeptFiles::Phase::Accepted);
+        kept.remove();
+        return 0;
+    }
+    QTextStream(stderr) << "upd: " << verdict.reason << '\n';
+    RollBack(kept, verdict.reason, log);
+    return selfupdate::apply::kUpdaterRolledBack;
+}
+
 } // namespace
 
 int RunUpdater(const QStringList& arguments) {
@@ -76,18 +122,29 @@ int RunUpdater(const QStringList& arguments) {
               QStringLiteral(" to ") + MillisecondStamp(waitEnd) +
               QStringLiteral(" for application close"));
 
-    // A run killed before left its unfinished copies beside their targets.
+    // A run killed before left its unfinished copies beside their targets, and perhaps an
+    // update that never proved itself: that one is undone before anything new is placed.
     selfupdate::apply::RemoveStaleStagedFiles(current);
+    KeptFiles kept(current);
+    if (!kept.lock()) {
+        log.writeAlways(QStringLiteral("UPD another update is running in ") + current);
+        return 0;
+    }
+    // Old files that could not be put back stay kept: nothing new goes over them.
+    if (FinishInterruptedUpdate(kept, log) == Leftover::Failed) {
+        Restart(*command, log);
+        return 1;
+    }
     const RuleContext context{log, DefaultListFolders(current)};
-    const QString target = selfupdate::apply::WithSeparator(current);
+    int status = 0;
     // A signed release is placed only when every component still has its signed digest: the
     // files waited in a shared temporary folder since the engine checked them.
-    if (!handOver.signedRelease || ComponentsMatchDigests(*command, handOver, log)) {
-        for (const QString& name : command->components)
-            ProcessComponent(name, command->sourceFolder, target, context);
-    }
+    if (!handOver.signedRelease || ComponentsMatchDigests(*command, handOver, log))
+        status = PlaceAndTest(*command, handOver, kept, context);
+    else
+        kept.remove();
     Restart(*command, log);
-    return 0;
+    return status;
 }
 
 } // namespace updater

@@ -7,8 +7,12 @@ namespace updater {
 
 void UpdaterLog::write(const QString& message) const {
     if (enabled_)
-        selfupdate::AppendLogLine(path_, selfupdate::LogTimestamp(QDateTime::currentDateTime()) +
-                                             QStringLiteral(" : [000] ") + message);
+        writeAlways(message);
+}
+
+void UpdaterLog::writeAlways(const QString& message) const {
+    selfupdate::AppendLogLine(path_, selfupdate::LogTimestamp(QDateTime::currentDateTime()) +
+                                         QStringLiteral(" : [000] ") + message);
 }
 
 QString MillisecondStamp(const QDateTime& when) {

@@ -11,7 +11,10 @@ public:
     UpdaterLog(bool enabled, QString filePath) : enabled_(enabled), path_(std::move(filePath)) {}
 
     bool enabled() const { return enabled_; }
+    const QString& path() const { return path_; }
     void write(const QString& message) const;
+    // A line written in any mode: a rollback is a failure someone must be able to find.
+    void writeAlways(const QString& message) const;
 
 private:
     bool enabled_;

@@ -25,8 +25,11 @@ if(TARGET engine_test_support AND TARGET tessalune-update)
     target_compile_definitions(apply_tool_test PRIVATE
         TESSALUNE_UPDATE_TOOL="$<TARGET_FILE:tessalune-update>"
         TESSALUNE_DEMO_V1="$<TARGET_FILE:update_demo_v1>"
-        TESSALUNE_DEMO_V2="$<TARGET_FILE:update_demo_v2>")
-    add_dependencies(apply_tool_test tessalune-update upd update_demo_v1 update_demo_v2)
+        TESSALUNE_DEMO_V2="$<TARGET_FILE:update_demo_v2>"
+        TESSALUNE_DEMO_V2_FAILS="$<TARGET_FILE:update_demo_v2_fails>"
+        TESSALUNE_DEMO_V2_HANGS="$<TARGET_FILE:update_demo_v2_hangs>")
+    add_dependencies(apply_tool_test tessalune-update upd update_demo_v1 update_demo_v2
+        update_demo_v2_fails update_demo_v2_hangs)
     gtest_discover_tests(apply_tool_test
         PROPERTIES TIMEOUT 120 LABELS "cli;selfupdate"
         DISCOVERY_TIMEOUT 30

@@ -2,6 +2,7 @@
 
 #include "cli/update/TextPerson.h"
 
+#include "selfupdate/apply/HandOver.h"
 #include "selfupdate/core/Prefixes.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/engine/EngineProperties.h"
@@ -59,6 +60,8 @@ public:
 
     // True when upd ran to its end with status 0.
     bool UpdaterSucceeded() const { return updaterSucceeded_; }
+    // True when upd put the previous version back after the new one failed its self-test.
+    bool UpdaterRolledBack() const { return updaterRolledBack_; }
 
 protected:
     qint64 UpdaterWaitsFor() const override {
@@ -85,7 +88,9 @@ protected:
         if (!started)
             return false;
         upd.waitForFinished(-1);
-        updaterSucceeded_ = upd.exitStatus() == QProcess::NormalExit && upd.exitCode() == 0;
+        const bool ended = upd.exitStatus() == QProcess::NormalExit;
+        updaterSucceeded_ = ended && upd.exitCode() == 0;
+        updaterRolledBack_ = ended && upd.exitCode() == selfupdate::apply::kUpdaterRolledBack;
         return true;
     }
 
@@ -102,6 +107,7 @@ private:
     QString appFolder_;
     mutable QProcess standIn_;
     bool updaterSucceeded_ = false;
+    bool updaterRolledBack_ = false;
 };
 
 bool IsAddress(const QString& url) {
@@ -188,8 +194,11 @@ int Apply(ApplyingEngine& engine, const QString& appFolder, bool restart, QTextS
         }
     }
     QDir::setCurrent(previous);
-    out << (updated ? QStringLiteral("actualizado: sim") : QStringLiteral("actualizado: não"))
-        << '\n';
+    if (engine.UpdaterRolledBack())
+        out << "actualizado: não (reposta a versão anterior)\n";
+    else
+        out << (updated ? QStringLiteral("actualizado: sim") : QStringLiteral("actualizado: não"))
+            << '\n';
     return updated ? kExitNewVersionOrFetched : kExitNoneOrFailed;
 }
 

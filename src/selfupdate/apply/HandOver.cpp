@@ -34,7 +34,7 @@ QString HandOverFilePath(const QString& documentsFolder) {
 }
 
 bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName,
-                       const QMap<QString, QString>& digests) {
+                       const QMap<QString, QString>& digests, const ReleaseCheck& check) {
     const std::filesystem::path file =
         QFile::encodeName(HandOverFilePath(documentsFolder)).toStdString();
     ini::IniFile ini = ini::IniFile::Load(file).value_or(ini::IniFile());
@@ -42,6 +42,12 @@ bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileNam
     ini.WriteInteger(kSection.toStdString(), "SIGNED", digests.isEmpty() ? 0 : 1);
     for (auto it = digests.cbegin(); it != digests.cend(); ++it)
         ini.WriteString("SHA256", it.key().toStdString(), it.value().toStdString());
+    for (const auto& [key, value] :
+         {std::pair{"SELFTEST", check.program}, std::pair{"RELEASE", check.release},
+          std::pair{"STATEFILE", check.stateFile}, std::pair{"STATESECTION", check.stateSection}}) {
+        if (!value.isEmpty())
+            ini.WriteString(kSection.toStdString(), key, value.toStdString());
+    }
     try {
         std::filesystem::create_directories(file.parent_path());
         settings::ReplacingFile out(file);
@@ -60,6 +66,10 @@ HandOverFile TakeHandOver(const QString& documentsFolder) {
         const ControlFile file(path);
         handOver.logName = file.readText(kSection, kKey);
         handOver.signedRelease = file.readFlag(kSection, QStringLiteral("SIGNED"));
+        handOver.check.program = file.readText(kSection, QStringLiteral("SELFTEST"));
+        handOver.check.release = file.readText(kSection, QStringLiteral("RELEASE"));
+        handOver.check.stateFile = file.readText(kSection, QStringLiteral("STATEFILE"));
+        handOver.check.stateSection = file.readText(kSection, QStringLiteral("STATESECTION"));
         for (const QString& name : file.keys(QStringLiteral("SHA256")))
             handOver.digests.insert(name, file.readText(QStringLiteral("SHA256"), name));
         QFile::remove(path);
@@ -73,14 +83,15 @@ QString TakeHandOverLogName(const QString& documentsFolder) {
     return TakeHandOver(documentsFolder).logName;
 }
 
+QString ProgramPath(const UpdaterHandOver& handOver) {
+    return IsAbsolute(handOver.appName) ? handOver.appName
+                                        : WithSeparator(handOver.currentFolder) + handOver.appName;
+}
+
 QString UpdaterParameters(const UpdaterHandOver& handOver) {
     QString program = QStringLiteral("null");
-    if (handOver.autoRestart) {
-        program = IsAbsolute(handOver.appName)
-                      ? handOver.appName
-                      : WithSeparator(handOver.currentFolder) + handOver.appName;
-        program = QuotedWhenBlank(program);
-    }
+    if (handOver.autoRestart)
+        program = QuotedWhenBlank(ProgramPath(handOver));
     const QString param =
         QuotedWhenBlank(handOver.appParam.isEmpty() ? QStringLiteral(" ") : handOver.appParam);
     return QString::number(handOver.processId) +

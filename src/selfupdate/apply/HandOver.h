@@ -12,17 +12,30 @@ inline constexpr char kHandOverFileName[] = "WUPDATE.INI";
 
 QString HandOverFilePath(const QString& documentsFolder);
 
+// What the updater needs to test the release it placed, and to refuse it for good when the
+// test fails (CONFIG keys SELFTEST, RELEASE, STATEFILE and STATESECTION).
+struct ReleaseCheck {
+    QString program;   // the program to start with --self-test (absolute); empty: none
+    QString release;   // the release's identity, recorded as refused after a rollback
+    QString stateFile; // the local update state file and section
+    QString stateSection;
+};
+
+// upd's exit status when the new release failed its self-test and the old files are back.
+inline constexpr int kUpdaterRolledBack = 3;
+
 // Sets LOGFILENAME in the hand-over file (other content of an existing file is kept); the
 // file is replaced atomically. For a signed release `digests` names each component's SHA-256
 // (section SHA256, SIGNED=1 in CONFIG), which the updater checks again before it replaces
 // anything. False when it cannot be written.
 bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName,
-                       const QMap<QString, QString>& digests = {});
+                       const QMap<QString, QString>& digests = {}, const ReleaseCheck& check = {});
 
 struct HandOverFile {
     QString logName;                // "WUPDATE.LOG" when the file or key is missing or empty
     bool signedRelease = false;     // the components must match their digests
     QMap<QString, QString> digests; // component name -> SHA-256
+    ReleaseCheck check;
 };
 
 // The updater's side: what the engine handed over; the file is deleted after reading.
@@ -40,6 +53,10 @@ struct UpdaterHandOver {
     QString tempFolder; // the temporary folder holding the components
     QString appComps;   // FAppComps
 };
+
+// The program, absolute (appName taken below currentFolder unless it is absolute): the one
+// restarted, and the one whose self-test decides whether the update stays.
+QString ProgramPath(const UpdaterHandOver& handOver);
 
 // The parameter text: process id, " L " or " X ", the program (absolute, quoted when it has a
 // blank, "null" without AutoRestart), a blank, the parameters (quoted when they have a

@@ -54,7 +54,20 @@ mode_t CreationModeAfterUmask(mode_t requested) {
     return requested & ~mask;
 }
 
+ScopedReplaceGuard::Guard& ReplaceGuard() {
+    static ScopedReplaceGuard::Guard guard;
+    return guard;
+}
+
 } // namespace
+
+ScopedReplaceGuard::ScopedReplaceGuard(Guard guard) {
+    ReplaceGuard() = std::move(guard);
+}
+
+ScopedReplaceGuard::~ScopedReplaceGuard() {
+    ReplaceGuard() = nullptr;
+}
 
 StagedFile::StagedFile(QString target, NewMode newMode) : target_(std::move(target)) {
     const QByteArray nativeTarget = QFile::encodeName(target_);
@@ -128,6 +141,8 @@ bool StagedFile::commit(const QDateTime& modified) {
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (!synced || !closed)
+        return false;
+    if (const auto& guard = ReplaceGuard(); guard && !guard(target_))
         return false;
     if (::rename(QFile::encodeName(temporary_).constData(),
                  QFile::encodeName(target_).constData()) != 0)

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+
 namespace selfupdate::apply {
 
 class StagedFile {
@@ -40,6 +42,18 @@ private:
     QString temporary_;
     int fd_ = -1;
     bool committed_ = false;
+};
+
+// Told of every target a StagedFile is about to rename over (or create), before the rename;
+// false leaves the target alone and fails the commit. The companion updater keeps what it
+// replaces through it. One guard at a time, for the life of the object.
+class ScopedReplaceGuard {
+public:
+    using Guard = std::function<bool(const QString& target)>;
+    explicit ScopedReplaceGuard(Guard guard);
+    ~ScopedReplaceGuard();
+    ScopedReplaceGuard(const ScopedReplaceGuard&) = delete;
+    ScopedReplaceGuard& operator=(const ScopedReplaceGuard&) = delete;
 };
 
 // Removes what a killed writer left in `folder` (not below it): the temporary files of

@@ -83,14 +83,16 @@ constexpr std::array<const char*, 72> kTemplates = {
     "Cannot connect to SFTP host : %s",                  // 980
 };
 
-// Reports of this program's own, beyond the engine's numbered set: signed releases.
+// Reports of this program's own, beyond the engine's numbered set: signed releases and
+// releases refused after a failed self-test.
 struct OwnTemplate {
     int id;
     const char* text;
 };
-constexpr std::array<OwnTemplate, 2> kOwnTemplates = {{
+constexpr std::array<OwnTemplate, 3> kOwnTemplates = {{
     {StatusId::ReleaseSignatureRefused, "Release signature refused : %s"},
     {StatusId::DigestMismatch, "Downloaded file does not match its signed digest : %s"},
+    {StatusId::ReleaseRefusedAfterSelfTest, "Release refused after a failed self-test : %s"},
 }};
 
 } // namespace

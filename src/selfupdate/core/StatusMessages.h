@@ -71,9 +71,10 @@ inline constexpr int SftpSession = 986; // argument is the whole text
 // The program's own reports, above the engine's set.
 inline constexpr int ReleaseSignatureRefused = 990;
 inline constexpr int DigestMismatch = 991;
+inline constexpr int ReleaseRefusedAfterSelfTest = 992;
 } // namespace StatusId
 
-// The English template of an id (909 ... 980, and the program's own 990 and 991), with at most
+// The English template of an id (909 ... 980, and the program's own 990 to 992), with at most
 // one "%s"; empty for any other id, including 908.
 QString StatusTemplate(int id);
 

@@ -9,7 +9,23 @@
 #define TESSALUNE_UPDATE_URL_DEFAULT "http://127.0.0.1:8080/wuTestWU/TestWU.INF"
 #endif
 
+#include <atomic>
+
 namespace selfupdate {
+
+namespace {
+
+std::atomic<int> offlineScopes{0};
+
+} // namespace
+
+OfflineProgramUpdates::OfflineProgramUpdates() {
+    ++offlineScopes;
+}
+
+OfflineProgramUpdates::~OfflineProgramUpdates() {
+    --offlineScopes;
+}
 
 QString BuiltInControlFileUrl() {
     return QStringLiteral(TESSALUNE_UPDATE_URL_DEFAULT);
@@ -32,6 +48,10 @@ void ApplyProgramUpdateConfig(TUpdateEngine& engine) {
     engine.SignatureCheck = false;
     engine.Signature = QStringLiteral("Tessalune");
     engine.PublicKeys = QStringLiteral(TESSALUNE_UPDATE_PUBLIC_KEY_DEFAULT);
+    if (offlineScopes.load() > 0) {
+        engine.URL.clear();
+        engine.UpdateConnect = wucNone;
+    }
 }
 
 } // namespace selfupdate

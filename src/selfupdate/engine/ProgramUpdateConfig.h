@@ -22,7 +22,18 @@ QString ProgramControlFileUrl();
 QString BuiltInControlFileUrl();
 
 // Sets the engine up as the program uses it: HTTP, the control-file address, the time-outs and
-// the bound of a whole check, the progress window, cabinet extraction; logging off.
+// the bound of a whole check, the progress window, cabinet extraction; logging off. While an
+// OfflineProgramUpdates lives, the engine gets no address and opens no connection instead, so
+// every check answers "no update" at once.
 void ApplyProgramUpdateConfig(TUpdateEngine& engine);
+
+// A run that must reach no server (the program's self-test), for engines configured meanwhile.
+class OfflineProgramUpdates {
+public:
+    OfflineProgramUpdates();
+    ~OfflineProgramUpdates();
+    OfflineProgramUpdates(const OfflineProgramUpdates&) = delete;
+    OfflineProgramUpdates& operator=(const OfflineProgramUpdates&) = delete;
+};
 
 } // namespace selfupdate

@@ -325,6 +325,10 @@ private:
     // With PublicKeys set: the downloaded control file's signature and signing date; false (with
     // its report) when the release must not be read.
     bool VerifyReleaseSignature(const QString& address);
+    // The release the control file announces, as one text (its version, checksum, size or
+    // date), and whether the companion updater rolled that release back on this machine.
+    QString AnnouncedRelease(const ControlFile& control) const;
+    bool IsRefusedRelease(const QString& release) const;
     bool HasConnection() const;
     bool DialUp(bool prompt);
     bool ShowsErrorBoxes() const;
@@ -380,6 +384,8 @@ private:
     QString m_controlFileSource;
     // Signed releases: the digest of each component downloaded, for the updater's second check.
     QMap<QString, QString> m_componentDigests;
+    // The identity of the release the last version check saw announced.
+    QString m_announcedRelease;
     // The parse of the control file downloaded last: read once per download.
     std::shared_ptr<const ControlFile> m_control;
 

@@ -4,6 +4,7 @@
 
 #include "selfupdate/apply/FolderAccess.h"
 #include "selfupdate/apply/HandOver.h"
+#include "selfupdate/check/UpdateState.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/core/UpdateLog.h"
 #include "selfupdate/core/VersionText.h"
@@ -90,10 +91,6 @@ void TUpdateEngine::DoRestart() {
                      WinTempDir() + QLatin1String(updater::kUpdaterFileName), 0, 0);
         return;
     }
-    if (!apply::WriteHandOverFile(DefaultLogFolders().documents, m_logFileName, m_componentDigests))
-        AddToLog(QStringLiteral("Unable to write ") +
-                 apply::HandOverFilePath(DefaultLogFolders().documents));
-
     apply::UpdaterHandOver handOver;
     handOver.processId = UpdaterWaitsFor();
     handOver.logging = Logging;
@@ -103,6 +100,16 @@ void TUpdateEngine::DoRestart() {
     handOver.appParam = m_appParam;
     handOver.tempFolder = WinTempDir();
     handOver.appComps = m_appComps;
+
+    // The updater tests the placed program and, should it fail, refuses this release in the
+    // state the version check reads.
+    const UpdateState state(OwnStateEntry(LastURLEntry));
+    const apply::ReleaseCheck check{apply::ProgramPath(handOver), m_announcedRelease,
+                                    state.fileName(), state.sectionName()};
+    if (!apply::WriteHandOverFile(DefaultLogFolders().documents, m_logFileName, m_componentDigests,
+                                  check))
+        AddToLog(QStringLiteral("Unable to write ") +
+                 apply::HandOverFilePath(DefaultLogFolders().documents));
     ReportStatus(StatusId::Spawn, apply::UpdaterParameters(handOver), 0, 0);
     if (!StartUpdater(m_updaterPath, apply::UpdaterArguments(handOver), QDir::currentPath())) {
         ReportStatus(StatusId::FailedToSpawnUpdater, m_updaterPath, 0, 0);

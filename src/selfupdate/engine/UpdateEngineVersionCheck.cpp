@@ -176,6 +176,13 @@ int TUpdateEngine::DoVersionCheck() {
         m_curVersionInfo = localName;
     }
 
+    // A release that failed its self-test here stays refused until another one is announced.
+    m_announcedRelease = AnnouncedRelease(control);
+    if (result != ukNoNewVersion && IsRefusedRelease(m_announcedRelease)) {
+        ReportStatus(StatusId::ReleaseRefusedAfterSelfTest, m_announcedRelease, 0, 4);
+        result = ukNoNewVersion;
+    }
+
     if (OnCustomValidate) {
         const QString custom = QStringLiteral("custom");
         bool allow = result != ukNoNewVersion;

@@ -8,6 +8,10 @@ set(TESSALUNE_UPDATE_URL "http://127.0.0.1:8080/wuTestWU/TestWU.INF" CACHE STRIN
     "Address of the update control file the program checks (overridden at run time by the environment variable TESSALUNE_UPDATE_URL)")
 
 set(_su ${CMAKE_SOURCE_DIR}/src/selfupdate)
+# The local update state on its own (QtCore and the INI library): the companion updater
+# records a refused release in it.
+add_library(selfupdate_state STATIC ${_su}/check/UpdateState.cpp)
+target_link_libraries(selfupdate_state PUBLIC Qt6::Core tessalune_ini)
 add_library(selfupdate STATIC
     ${_su}/transport/CurlConnection.cpp
     ${_su}/transport/DefaultRoute.cpp
@@ -20,7 +24,6 @@ add_library(selfupdate STATIC
     ${_su}/download/DownloadFile.cpp
     ${_su}/download/TempFiles.cpp
     ${_su}/download/FileList.h
-    ${_su}/check/UpdateState.cpp
     ${_su}/engine/EngineProperties.cpp
     ${_su}/engine/HostKeyState.cpp
     ${_su}/engine/PersonInterface.cpp
@@ -36,12 +39,13 @@ add_library(selfupdate STATIC
     ${_su}/engine/UpdateEngineTransfer.cpp
     ${_su}/engine/UpdateEngineVersionCheck.cpp
     ${_su}/engine/UpdateEngineSignature.cpp
+    ${_su}/engine/UpdateEngineRefusal.cpp
     ${_su}/engine/UpdateEngine.h
 )
 set_target_properties(selfupdate PROPERTIES AUTOMOC ON)
 find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
-    PUBLIC selfupdate_core versionrecord Qt6::Core
+    PUBLIC selfupdate_core selfupdate_state versionrecord Qt6::Core
     PRIVATE selfupdate_sftp selfupdate_signing selfupdate_apply selfupdate_updater_payload
             PkgConfig::CURL Threads::Threads)
 set(TESSALUNE_UPDATE_PUBLIC_KEY "" CACHE STRING

@@ -22,6 +22,8 @@ namespace {
 
 const QString kDemoV1 = QStringLiteral(TESSALUNE_DEMO_V1);
 const QString kDemoV2 = QStringLiteral(TESSALUNE_DEMO_V2);
+// Self-test limit for these runs: a hanging release is given up on quickly.
+const QString kSelfTestLimitMs = QStringLiteral("1500");
 
 class ApplyTool : public ::testing::Test {
 protected:
@@ -47,6 +49,7 @@ protected:
         environment.insert("XDG_CONFIG_HOME", home() + "/.config");
         environment.remove("XDG_DOCUMENTS_DIR");
         environment.insert("TMPDIR", tmp());
+        environment.insert("TESSALUNE_SELF_TEST_TIMEOUT_MS", kSelfTestLimitMs);
         return RunTool(arguments, dir.path(), environment);
     }
 
@@ -62,6 +65,7 @@ TEST_F(ApplyTool, UpdatesTheInstalledProgramAndSaysSo) {
     EXPECT_TRUE(QFileInfo(app() + "/tessalune").isExecutable());
     EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "new rows");
     EXPECT_TRUE(run.out.filter("[958] Spawn ").value(0).contains(" X null "));
+    EXPECT_FALSE(QFileInfo::exists(app() + "/.anterior")) << "the kept files are removed";
     // Not started without --restart.
     QThread::msleep(200);
     EXPECT_FALSE(QFileInfo::exists(app() + "/started.txt"));
@@ -100,8 +104,9 @@ TEST_F(ApplyTool, ASignedReleaseIsAppliedAndATamperedOneIsNot) {
 TEST_F(ApplyTool, RestartStartsTheNewVersion) {
     const ToolRun run = Tool({"apply", controlUrl(), app(), "--restart"});
     EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
+    // The file exists a moment before the started program has written its line.
     EXPECT_TRUE(
-        testing_support::WaitUntil([&] { return QFileInfo::exists(app() + "/started.txt"); }));
+        testing_support::WaitUntil([&] { return !ReadAll(app() + "/started.txt").isEmpty(); }));
     EXPECT_EQ(ReadAll(app() + "/started.txt"), "2.0.0.1\n");
 }
 
@@ -125,6 +130,68 @@ TEST_F(ApplyTool, AQuestionNobodyCanAnswerIsRefused) {
     EXPECT_TRUE(run.err.contains("Continuar? (respondido: não)"));
     EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
 }
+
+// A release whose program cannot start: upd puts the old program back, the log says why, and
+// the release is not applied again until another one is published. (Data files such as
+// tabela.dat are placed by the engine itself, before upd runs, and stay.)
+struct BrokenRelease {
+    const char* name;
+    const char* program;
+    const char* logged; // the reason in the update log
+};
+
+class ApplyBrokenRelease : public ApplyTool, public ::testing::WithParamInterface<BrokenRelease> {};
+
+TEST_P(ApplyBrokenRelease, IsRolledBackAndNotAppliedAgainUntilAnotherIsPublished) {
+    const BrokenRelease& broken = GetParam();
+    QFile::setPermissions(app() + "/tessalune", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ExeOther);
+    const QFileDevice::Permissions installed = QFileInfo(app() + "/tessalune").permissions();
+    QFile::remove(server.root() + "/tessalune");
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(broken.program), server.root() + "/tessalune"));
+    ASSERT_EQ(Tool({"publish", server.root(), server.url("/files")}).exitCode, 0);
+
+    const ToolRun run = Tool({"apply", controlUrl(), "instalado"});
+    EXPECT_EQ(run.exitCode, 1) << run.out.join('\n').toStdString();
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não (reposta a versão anterior)");
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
+    EXPECT_EQ(QFileInfo(app() + "/tessalune").permissions(), installed);
+    EXPECT_FALSE(QFileInfo::exists(app() + "/.anterior"));
+    // The log is written in the 8-bit code page.
+    const QString log = QString::fromLatin1(ReadAll(home() + "/Documents/WUPDATE.LOG"));
+    EXPECT_TRUE(log.contains(QStringLiteral("UPD rollback: ") + QString::fromUtf8(broken.logged)))
+        << log.toStdString();
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(broken.logged))) << run.err.toStdString();
+
+    const ToolRun again = Tool({"apply", controlUrl(), "instalado"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_EQ(again.out.value(again.out.size() - 1), "actualizado: não");
+    EXPECT_EQ(
+        again.out.filter("[992] Release refused after a failed self-test : newversion=2.0.0.1")
+            .size(),
+        1)
+        << again.out.join('\n').toStdString();
+    EXPECT_TRUE(again.out.filter("[958]").isEmpty());
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
+
+    // Another release (announced by its checksum this time) is offered and applied.
+    QFile::remove(server.root() + "/tessalune");
+    ASSERT_TRUE(QFile::copy(kDemoV2, server.root() + "/tessalune"));
+    ASSERT_EQ(Tool({"publish", server.root(), server.url("/files"), "--kind", "checksum"}).exitCode,
+              0);
+    const ToolRun next = Tool({"apply", controlUrl(), "instalado"});
+    EXPECT_EQ(next.exitCode, 0) << next.out.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SelfTest, ApplyBrokenRelease,
+    ::testing::Values(BrokenRelease{"fails", TESSALUNE_DEMO_V2_FAILS,
+                                    "self-test ended with status 1: autoteste: falhou: página BI"},
+                      BrokenRelease{"hangs", TESSALUNE_DEMO_V2_HANGS,
+                                    "self-test did not end within 1500 ms"}),
+    [](const ::testing::TestParamInfo<BrokenRelease>& param) { return param.param.name; });
 
 TEST_F(ApplyTool, UsageErrors) {
     EXPECT_EQ(Tool({"apply", controlUrl()}).exitCode, 2);

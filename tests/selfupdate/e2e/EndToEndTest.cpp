@@ -26,6 +26,7 @@ namespace {
 
 const QString kDemoV1 = QStringLiteral(TESSALUNE_DEMO_V1);
 const QString kDemoV2 = QStringLiteral(TESSALUNE_DEMO_V2);
+const QString kDemoV2Fails = QStringLiteral(TESSALUNE_DEMO_V2_FAILS);
 
 bool WaitFor(const std::function<bool()>& condition) {
     return testing_support::WaitUntil(condition, 30000);
@@ -44,12 +45,12 @@ public:
     QString tmp() const { return dir_.path() + "/tmp"; }
 
     // Version 2 (and the extra executables, copies of it) published on the server.
-    bool Publish(const QStringList& extras = {}) {
+    bool Publish(const QStringList& extras = {}, const QString& release = kDemoV2) {
         if (!server.start())
             return false;
-        QFile::copy(kDemoV2, server.root() + "/tessalune");
+        QFile::copy(release, server.root() + "/tessalune");
         for (const QString& extra : extras) {
-            QFile::copy(kDemoV2, server.root() + "/" + extra);
+            QFile::copy(release, server.root() + "/" + extra);
             QFile::copy(kDemoV1, app() + "/" + extra);
         }
         QProcess publish;
@@ -83,6 +84,16 @@ public:
         Start(program, Environment(false));
         return program.waitForFinished(30000) && program.exitStatus() == QProcess::NormalExit &&
                program.exitCode() == 0;
+    }
+
+    // Runs the installed program against the server with one of upd's test pauses set: it
+    // hands over to upd and ends.
+    bool RunVersionOneUntilHandOver(const QString& pause, const QString& ms) const {
+        QProcessEnvironment slow = Environment();
+        slow.insert(pause, ms);
+        QProcess program;
+        Start(program, slow);
+        return program.waitForFinished(60000) && program.exitCode() == 0;
     }
 
     QStringList Started() const {
@@ -121,6 +132,7 @@ TEST(EndToEnd, VersionOneUpdatesItselfAndVersionTwoComesBack) {
     EXPECT_EQ(machine.Started(), QStringList({"1.0.0.1", "2.0.0.1"}));
     EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), ReadAll(kDemoV2));
     EXPECT_TRUE(QFileInfo(machine.app() + "/tessalune").isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(machine.app() + "/.anterior")) << "the kept files are removed";
     // Version 2 found nothing newer and did not update again.
     QThread::msleep(300);
     EXPECT_EQ(machine.Started().size(), 2);
@@ -155,12 +167,7 @@ TEST(EndToEnd, UpdKilledDuringItsCopiesLeavesEveryFileWhole) {
     Installation machine;
     const QStringList extras = {"ajuda", "conversor"};
     ASSERT_TRUE(machine.Publish(extras));
-    QProcessEnvironment slow = machine.Environment();
-    slow.insert("TESSALUNE_TEST_COPY_PAUSE_MS", "20");
-    QProcess v1;
-    machine.Start(v1, slow);
-    ASSERT_TRUE(v1.waitForFinished(60000));
-    ASSERT_EQ(v1.exitCode(), 0);
+    ASSERT_TRUE(machine.RunVersionOneUntilHandOver("TESSALUNE_TEST_COPY_PAUSE_MS", "20"));
 
     pid_t upd = 0;
     ASSERT_TRUE(WaitFor([&] {
@@ -184,6 +191,49 @@ TEST(EndToEnd, UpdKilledDuringItsCopiesLeavesEveryFileWhole) {
     EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), v1Bytes);
     ASSERT_TRUE(machine.RunPlain());
     EXPECT_EQ(machine.Started().size(), 2);
+}
+
+// A release that fails its self-test, with upd killed while it puts the old files back: every
+// file is wholly old or wholly new, and the program's next start finishes the rollback (and,
+// its own executable put back, runs as version 1).
+TEST(EndToEnd, UpdKilledDuringTheRollbackTheNextStartFinishesIt) {
+    Installation machine;
+    const QStringList files = {"tessalune", "ajuda", "conversor"};
+    ASSERT_TRUE(machine.Publish({"ajuda", "conversor"}, kDemoV2Fails));
+    ASSERT_TRUE(machine.RunVersionOneUntilHandOver("TESSALUNE_TEST_RESTORE_PAUSE_MS", "300"));
+
+    const QByteArray v1Bytes = ReadAll(kDemoV1);
+    const QByteArray v2Bytes = ReadAll(kDemoV2Fails);
+    const auto oldFiles = [&] {
+        int old = 0;
+        for (const QString& file : files)
+            old += ReadAll(machine.app() + "/" + file) == v1Bytes ? 1 : 0;
+        return old;
+    };
+    pid_t upd = 0;
+    ASSERT_TRUE(WaitFor([&] {
+        upd = ProcessRunning(machine.tmp() + "/upd");
+        return upd != 0 &&
+               ReadAll(machine.app() + "/.anterior/journal.ini").contains("phase=rollingback") &&
+               oldFiles() >= 1;
+    })) << ReadAll(machine.app() + "/WUPDATE.LOG").toStdString();
+    ::kill(upd, SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return ProcessRunning(machine.tmp() + "/upd") == 0; }));
+    for (const QString& file : files) {
+        const QByteArray now = ReadAll(machine.app() + "/" + file);
+        EXPECT_TRUE(now == v1Bytes || now == v2Bytes) << file.toStdString();
+    }
+    EXPECT_LT(oldFiles(), files.size()) << "the kill came after the whole rollback";
+
+    ASSERT_TRUE(machine.RunPlain());
+    for (const QString& file : files)
+        EXPECT_EQ(ReadAll(machine.app() + "/" + file), v1Bytes) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(machine.app() + "/tessalune").isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(machine.app() + "/.anterior"));
+    EXPECT_EQ(machine.Started(), QStringList({"1.0.0.1", "1.0.0.1"}));
+    const QString log = QString::fromLatin1(ReadAll(machine.app() + "/WUPDATE.LOG"));
+    EXPECT_TRUE(log.contains("UPD rollback: self-test ended with status 1")) << log.toStdString();
+    EXPECT_TRUE(log.contains("UPD previous version restored")) << log.toStdString();
 }
 
 } // namespace

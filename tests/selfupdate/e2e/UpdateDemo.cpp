@@ -1,15 +1,45 @@
-// A small program that updates itself as Tessalune does: it notes its version in
+// A small program that updates itself as Tessalune does: at its start it finishes an update
+// that was killed before the new release had proved itself; it notes its version in
 // "started.txt" beside itself, runs the one-call update against the control file named by
 // TESSALUNE_UPDATE_URL (nothing when unset) and, when its own files were downloaded, hands
-// over to upd and ends. Built twice, as version 1 and version 2, for the end-to-end tests.
+// over to upd and ends. Built as version 1 and as several version 2, for the end-to-end tests;
+// each answers --self-test as its build says (DEMO_SELF_TEST: pass, fail, hang or crash).
 #include "selfupdate/core/VersionText.h"
 #include "selfupdate/engine/UpdateEngine.h"
+#include "updater/InterruptedAtStart.h"
 #include "version/VersionRecord.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int SelfTest() {
+    const char* behaviour = DEMO_SELF_TEST;
+    if (std::strcmp(behaviour, "fail") == 0) {
+        std::fputs("autoteste: falhou: página BI: lblDCBI vazio\n", stderr);
+        return 1;
+    }
+    if (std::strcmp(behaviour, "hang") == 0) {
+        for (;;)
+            QThread::sleep(60);
+    }
+    if (std::strcmp(behaviour, "crash") == 0)
+        std::abort();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--self-test") == 0)
+        return SelfTest();
+    updater::FinishInterruptedUpdateAtStart(argv);
     QCoreApplication app(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath();
     QFile started(folder + QStringLiteral("/started.txt"));

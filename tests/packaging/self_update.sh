@@ -89,6 +89,8 @@ cat >"$work/session.sh" <<'SESSION'
 # Runs on the virtual display.
 set -uo pipefail
 folder=$1 shots=$2 closer=$3 grab=$4 server_log=$5 exec_file=$6
+# Everything here draws on this display, the screenshots too, whatever the caller chose.
+export QT_QPA_PLATFORM=xcb
 fail() {
     echo "FAIL: $*" >&2
     exit 1
@@ -125,7 +127,7 @@ shot() {
     "$grab" "$shots/$1.png" ${2:+"$2"} || fail "screenshot $1"
 }
 
-QT_QPA_PLATFORM=xcb "$folder/tessalune" &
+"$folder/tessalune" &
 old=$!
 wizard=$(window '^Nova versão disponível$' 60)
 [ -n "$wizard" ] || fail "the update wizard did not come up"
@@ -175,7 +177,7 @@ ends "$program" || fail "the updated program did not end"
 
 # The desktop entry starts the updated program.
 mapfile -t command <"$exec_file"
-QT_QPA_PLATFORM=xcb "${command[@]}" &
+"${command[@]}" &
 started=$!
 main=$(window '^Tessalune - ' 60)
 [ -n "$main" ] || fail "the desktop entry did not start the program"

@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 #include <QThread>
@@ -72,6 +73,12 @@ int PlaceAndTest(const UpdaterCommand& command, const selfupdate::apply::HandOve
         kept.remove();
         return 0;
     }
+    // What the engine replaced in place before it handed over is undone with the rest.
+    for (const selfupdate::apply::KeptByEngine& file : handOver.kept) {
+        if (!kept.adopt(file.target, file.kept))
+            log.writeAlways(QStringLiteral("UPD cannot keep the earlier file of ") +
+                            QDir::toNativeSeparators(file.target));
+    }
     {
         const selfupdate::apply::ScopedReplaceGuard guard(
             [&kept](const QString& target) { return kept.keep(target); });
@@ -95,6 +102,17 @@ int PlaceAndTest(const UpdaterCommand& command, const selfupdate::apply::HandOve
     QTextStream(stderr) << "upd: " << verdict.reason << '\n';
     RollBack(kept, verdict.reason, log);
     return selfupdate::apply::kUpdaterRolledBack;
+}
+
+// The engine's copies that were not taken over (nothing placed, or a refused release) go,
+// with the folder they were in.
+void DiscardEngineCopies(const selfupdate::apply::HandOverFile& handOver) {
+    for (const selfupdate::apply::KeptByEngine& file : handOver.kept) {
+        if (file.kept.isEmpty())
+            continue;
+        QFile::remove(file.kept);
+        QDir().rmdir(QFileInfo(file.kept).absolutePath());
+    }
 }
 
 } // namespace
@@ -143,6 +161,7 @@ int RunUpdater(const QStringList& arguments) {
         status = PlaceAndTest(*command, handOver, kept, context);
     else
         kept.remove();
+    DiscardEngineCopies(handOver);
     Restart(*command, log);
     return status;
 }

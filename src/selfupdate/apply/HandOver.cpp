@@ -18,6 +18,20 @@ namespace {
 
 const QString kSection = QStringLiteral("CONFIG");
 const QString kKey = QStringLiteral("LOGFILENAME");
+const std::string kKeptSection = "KEPT";
+
+std::vector<KeptByEngine> ReadKept(const ControlFile& file) {
+    const QString section = QString::fromStdString(kKeptSection);
+    std::vector<KeptByEngine> kept;
+    const int count = file.readInteger(section, QStringLiteral("COUNT"), 0);
+    for (int i = 1; i <= count; ++i) {
+        const QString n = QString::number(i);
+        const QString target = file.readText(section, QStringLiteral("TARGET") + n);
+        if (!target.isEmpty())
+            kept.push_back({target, file.readText(section, QStringLiteral("FILE") + n)});
+    }
+    return kept;
+}
 
 QString QuotedWhenBlank(const QString& text) {
     return text.contains(QLatin1Char(' ')) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
@@ -34,7 +48,8 @@ QString HandOverFilePath(const QString& documentsFolder) {
 }
 
 bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName,
-                       const QMap<QString, QString>& digests, const ReleaseCheck& check) {
+                       const QMap<QString, QString>& digests, const ReleaseCheck& check,
+                       const std::vector<KeptByEngine>& kept) {
     const std::filesystem::path file =
         QFile::encodeName(HandOverFilePath(documentsFolder)).toStdString();
     ini::IniFile ini = ini::IniFile::Load(file).value_or(ini::IniFile());
@@ -47,6 +62,13 @@ bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileNam
           std::pair{"STATEFILE", check.stateFile}, std::pair{"STATESECTION", check.stateSection}}) {
         if (!value.isEmpty())
             ini.WriteString(kSection.toStdString(), key, value.toStdString());
+    }
+    // Always written: entries an earlier hand-over left beyond COUNT are never read.
+    ini.WriteInteger(kKeptSection, "COUNT", static_cast<int>(kept.size()));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const std::string n = std::to_string(i + 1);
+        ini.WriteString(kKeptSection, "TARGET" + n, kept[i].target.toStdString());
+        ini.WriteString(kKeptSection, "FILE" + n, kept[i].kept.toStdString());
     }
     try {
         std::filesystem::create_directories(file.parent_path());
@@ -72,6 +94,7 @@ HandOverFile TakeHandOver(const QString& documentsFolder) {
         handOver.check.stateSection = file.readText(kSection, QStringLiteral("STATESECTION"));
         for (const QString& name : file.keys(QStringLiteral("SHA256")))
             handOver.digests.insert(name, file.readText(QStringLiteral("SHA256"), name));
+        handOver.kept = ReadKept(file);
         QFile::remove(path);
     }
     if (handOver.logName.isEmpty())

@@ -2,9 +2,13 @@
 // user's documents folder, section "CONFIG", key "LOGFILENAME", and the updater's command line.
 #pragma once
 
+#include "selfupdate/apply/KeptBeforeHandOver.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace selfupdate::apply {
 
@@ -27,15 +31,19 @@ inline constexpr int kUpdaterRolledBack = 3;
 // Sets LOGFILENAME in the hand-over file (other content of an existing file is kept); the
 // file is replaced atomically. For a signed release `digests` names each component's SHA-256
 // (section SHA256, SIGNED=1 in CONFIG), which the updater checks again before it replaces
-// anything. False when it cannot be written.
+// anything. `kept` names the files the engine replaced or created itself, with their old
+// content (section KEPT: COUNT, TARGETn, FILEn), for the updater to undo them with the rest.
+// False when it cannot be written.
 bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName,
-                       const QMap<QString, QString>& digests = {}, const ReleaseCheck& check = {});
+                       const QMap<QString, QString>& digests = {}, const ReleaseCheck& check = {},
+                       const std::vector<KeptByEngine>& kept = {});
 
 struct HandOverFile {
     QString logName;                // "WUPDATE.LOG" when the file or key is missing or empty
     bool signedRelease = false;     // the components must match their digests
     QMap<QString, QString> digests; // component name -> SHA-256
     ReleaseCheck check;
+    std::vector<KeptByEngine> kept;
 };
 
 // The updater's side: what the engine handed over; the file is deleted after reading.

@@ -202,7 +202,7 @@ bool KeptFiles::begin(const KeptUpdate& update) {
     return writeJournal();
 }
 
-bool KeptFiles::keepCopy(const QString& target, const QString& kept) const {
+bool KeepCopy(const QString& target, const QString& kept) {
     const QByteArray from = QFile::encodeName(target);
     const QByteArray to = QFile::encodeName(kept);
     ::unlink(to.constData()); // a copy a killed run began
@@ -212,9 +212,25 @@ bool KeptFiles::keepCopy(const QString& target, const QString& kept) const {
     return QFile::copy(target, kept) && QFile::setPermissions(kept, QFile::permissions(target));
 }
 
+namespace {
+
+bool ValidTarget(const QString& target) {
+    return !target.contains(QLatin1Char('\n')) && !target.contains(QLatin1Char('\r'));
+}
+
+} // namespace
+
+// Records the target in the journal; its kept file (when kept) is in place already.
+bool KeptFiles::note(const QString& target, bool kept) {
+    entries_.push_back({kept, target});
+    if (writeJournal())
+        return true;
+    entries_.pop_back();
+    return false;
+}
+
 bool KeptFiles::keep(const QString& rawTarget) {
-    if (phase_ != Phase::Placing || rawTarget.contains(QLatin1Char('\n')) ||
-        rawTarget.contains(QLatin1Char('\r')))
+    if (phase_ != Phase::Placing || !ValidTarget(rawTarget))
         return false;
     const QString target = QFileInfo(rawTarget).absoluteFilePath();
     for (const Entry& entry : entries_) {
@@ -222,13 +238,27 @@ bool KeptFiles::keep(const QString& rawTarget) {
             return true; // the first keep holds the file as it was before the update
     }
     const bool existed = Exists(target);
-    if (existed && !keepCopy(target, keptPath(entries_.size())))
+    if (existed && !KeepCopy(target, keptPath(entries_.size())))
         return false;
-    entries_.push_back({existed, target});
-    if (writeJournal())
-        return true;
-    entries_.pop_back();
-    return false;
+    return note(target, existed);
+}
+
+bool KeptFiles::adopt(const QString& rawTarget, const QString& keptElsewhere) {
+    if (phase_ != Phase::Placing || !ValidTarget(rawTarget))
+        return false;
+    const QString target = QFileInfo(rawTarget).absoluteFilePath();
+    for (const Entry& entry : entries_) {
+        if (entry.target == target)
+            return true;
+    }
+    if (keptElsewhere.isEmpty())
+        return note(target, false);
+    const QString kept = keptPath(entries_.size());
+    const bool moved =
+        std::rename(QFile::encodeName(keptElsewhere).constData(),
+                    QFile::encodeName(kept).constData()) == 0 ||
+        (errno == EXDEV && KeepCopy(keptElsewhere, kept) && QFile::remove(keptElsewhere));
+    return moved && note(target, true);
 }
 
 bool KeptFiles::setPhase(Phase phase, const QString& reason) {

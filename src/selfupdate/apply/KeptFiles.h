@@ -60,6 +60,10 @@ public:
     // Called before `target` is replaced or created: keeps it (or notes it as new) and
     // writes the journal. False when it cannot be kept; the target must then stay as it is.
     bool keep(const QString& target);
+    // Takes over a file that was replaced or created before this run (by the engine, while the
+    // program still ran): `keptElsewhere` holds its old content, or is empty when the target
+    // is new. The kept file moves into this folder. False when it is gone or cannot be moved.
+    bool adopt(const QString& target, const QString& keptElsewhere);
     bool setPhase(Phase phase, const QString& reason = {});
 
     // Puts every kept file back (the last kept first) and removes the new files; `afterEach`
@@ -79,7 +83,7 @@ private:
     QString keptPath(std::size_t index) const;
     bool readJournal();
     bool writeJournal() const;
-    bool keepCopy(const QString& target, const QString& kept) const;
+    bool note(const QString& target, bool kept);
     bool putBack(const QString& kept, const QString& target) const;
 
     QString programFolder_;
@@ -91,5 +95,10 @@ private:
 };
 
 QString PhaseName(KeptFiles::Phase phase);
+
+// Keeps the file `target` as it is now under the name `kept`: a hard link (the file is
+// replaced by renaming a new one over its name, so the link keeps the old content), or a copy
+// with its permission bits where no link can be made.
+bool KeepCopy(const QString& target, const QString& kept);
 
 } // namespace selfupdate::apply

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,12 @@ mode_t CreationModeAfterUmask(mode_t requested) {
     return requested & ~mask;
 }
 
+// Set on one thread and asked on any (a download may finish on a transfer thread).
+std::mutex& ReplaceGuardMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 ScopedReplaceGuard::Guard& ReplaceGuard() {
     static ScopedReplaceGuard::Guard guard;
     return guard;
@@ -62,11 +69,22 @@ ScopedReplaceGuard::Guard& ReplaceGuard() {
 } // namespace
 
 ScopedReplaceGuard::ScopedReplaceGuard(Guard guard) {
+    const std::lock_guard lock(ReplaceGuardMutex());
     ReplaceGuard() = std::move(guard);
 }
 
 ScopedReplaceGuard::~ScopedReplaceGuard() {
+    const std::lock_guard lock(ReplaceGuardMutex());
     ReplaceGuard() = nullptr;
+}
+
+bool MayReplace(const QString& target) {
+    ScopedReplaceGuard::Guard guard;
+    {
+        const std::lock_guard lock(ReplaceGuardMutex());
+        guard = ReplaceGuard();
+    }
+    return !guard || guard(target);
 }
 
 StagedFile::StagedFile(QString target, NewMode newMode) : target_(std::move(target)) {
@@ -142,7 +160,7 @@ bool StagedFile::commit(const QDateTime& modified) {
     fd_ = -1;
     if (!synced || !closed)
         return false;
-    if (const auto& guard = ReplaceGuard(); guard && !guard(target_))
+    if (!MayReplace(target_))
         return false;
     if (::rename(QFile::encodeName(temporary_).constData(),
                  QFile::encodeName(target_).constData()) != 0)
@@ -181,6 +199,8 @@ bool ReplaceByCopy(const QString& source, const QString& target) {
 bool MoveReplacing(const QString& source, const QString& target) {
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
+    if (!MayReplace(target))
+        return false;
     const auto targetMode = ExistingMode(to);
     const mode_t mode = targetMode ? *targetMode : CreationModeAfterUmask(0666);
     if (::chmod(from.constData(), mode) == 0 && std::rename(from.constData(), to.constData()) == 0)

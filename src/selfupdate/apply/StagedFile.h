@@ -44,9 +44,10 @@ private:
     bool committed_ = false;
 };
 
-// Told of every target a StagedFile is about to rename over (or create), before the rename;
-// false leaves the target alone and fails the commit. The companion updater keeps what it
-// replaces through it. One guard at a time, for the life of the object.
+// Told of every target a StagedFile, MoveReplacing or a download is about to rename over (or
+// create), before the rename; false leaves the target alone and fails the step. The engine and
+// the companion updater keep what they replace through it. One guard at a time, for the life
+// of the object.
 class ScopedReplaceGuard {
 public:
     using Guard = std::function<bool(const QString& target)>;
@@ -55,6 +56,9 @@ public:
     ScopedReplaceGuard(const ScopedReplaceGuard&) = delete;
     ScopedReplaceGuard& operator=(const ScopedReplaceGuard&) = delete;
 };
+
+// What the guard in force says of replacing or creating target; true when there is none.
+bool MayReplace(const QString& target);
 
 // Removes what a killed writer left in `folder` (not below it): the temporary files of
 // StagedFile, ".NAME.staged-XXXXXX". Returns how many were removed.

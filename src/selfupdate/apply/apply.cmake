@@ -9,6 +9,7 @@ add_library(selfupdate_apply STATIC
     ${_apply}/ContainedPath.cpp
     ${_apply}/FolderAccess.cpp
     ${_apply}/HandOver.cpp
+    ${_apply}/KeptBeforeHandOver.cpp
     ${_apply}/KeptFiles.cpp
     ${_apply}/LzFile.cpp
     ${_apply}/PostDownload.cpp

@@ -1,5 +1,7 @@
 #include "selfupdate/download/TempFiles.h"
 
+#include "selfupdate/apply/StagedFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -57,6 +59,8 @@ bool IsReplaceableTarget(const QString& path) {
 }
 
 bool MoveIntoPlace(const QString& source, const QString& target) {
+    if (!apply::MayReplace(target))
+        return false;
     const QByteArray from = QFile::encodeName(source);
     const QByteArray to = QFile::encodeName(target);
     if (std::rename(from.constData(), to.constData()) == 0)

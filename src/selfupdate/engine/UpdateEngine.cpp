@@ -2,6 +2,7 @@
 // behaviour belongs to the update run (dialogs).
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/apply/KeptBeforeHandOver.h"
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/Prefixes.h"
 #include "selfupdate/core/StatusMessages.h"

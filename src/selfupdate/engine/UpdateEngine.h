@@ -26,6 +26,9 @@
 
 namespace selfupdate {
 
+namespace apply {
+class KeptBeforeHandOver;
+}
 class ControlFile;
 class DownloadFile;
 class PersonInterface;
@@ -384,6 +387,9 @@ private:
     QString m_controlFileSource;
     // Signed releases: the digest of each component downloaded, for the updater's second check.
     QMap<QString, QString> m_componentDigests;
+    // What the last file update replaced or created in place, kept for the updater while a
+    // hand-over may follow (an update with application components).
+    std::unique_ptr<apply::KeptBeforeHandOver> m_keptBeforeHandOver;
     // The identity of the release the last version check saw announced.
     QString m_announcedRelease;
     // The parse of the control file downloaded last: read once per download.

@@ -4,7 +4,9 @@
 
 #include "selfupdate/check/ReleaseVerification.h"
 
+#include "selfupdate/apply/KeptBeforeHandOver.h"
 #include "selfupdate/apply/PostDownload.h"
+#include "selfupdate/apply/StagedFile.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/download/TempFiles.h"
 #include "selfupdate/engine/PersonInterface.h"
@@ -12,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace selfupdate {
 
@@ -31,6 +35,19 @@ bool TUpdateEngine::AskDownload(const QString& question) {
 
 int TUpdateEngine::GetFileUpdates() {
     m_componentDigests.clear();
+    // With application components the updater follows, and may undo the update: what is
+    // replaced in place meanwhile is kept for it. Downloads waiting in the temporary folder
+    // are not the program's files.
+    m_keptBeforeHandOver.reset();
+    std::optional<apply::ScopedReplaceGuard> keepReplaced;
+    if (!m_appComps.trimmed().isEmpty()) {
+        m_keptBeforeHandOver = std::make_unique<apply::KeptBeforeHandOver>(WinTempDir());
+        const QString temporary = WithTrailingSeparator(QFileInfo(WinTempDir()).absoluteFilePath());
+        keepReplaced.emplace([this, temporary](const QString& target) {
+            return QFileInfo(target).absoluteFilePath().startsWith(temporary) ||
+                   m_keptBeforeHandOver->keep(target);
+        });
+    }
     TUpdateUpdate mode = UpdateUpdate;
     int result = 0;
     for (int i = 0; i < m_fileList.Count(); ++i) {
@@ -99,8 +116,12 @@ void TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QStr
                                         const QString& folder, bool verified) {
     const QString expected = folder + name;
     if (!m_lastPlaced.isEmpty() && m_lastPlaced != expected && QFileInfo::exists(m_lastPlaced)) {
-        QFile::remove(expected);
-        if (!QFile::rename(m_lastPlaced, expected))
+        bool renamed = false;
+        if (apply::MayReplace(expected)) {
+            QFile::remove(expected);
+            renamed = QFile::rename(m_lastPlaced, expected);
+        }
+        if (!renamed)
             AddToLog(UnableToRenameLine(m_lastPlaced, expected));
     }
     apply::PostDownloadSettings settings;

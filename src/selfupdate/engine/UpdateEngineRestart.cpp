@@ -4,6 +4,7 @@
 
 #include "selfupdate/apply/FolderAccess.h"
 #include "selfupdate/apply/HandOver.h"
+#include "selfupdate/apply/KeptBeforeHandOver.h"
 #include "selfupdate/check/UpdateState.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/core/UpdateLog.h"
@@ -106,8 +107,10 @@ void TUpdateEngine::DoRestart() {
     const UpdateState state(OwnStateEntry(LastURLEntry));
     const apply::ReleaseCheck check{apply::ProgramPath(handOver), m_announcedRelease,
                                     state.fileName(), state.sectionName()};
+    const std::vector<apply::KeptByEngine> kept =
+        m_keptBeforeHandOver ? m_keptBeforeHandOver->files() : std::vector<apply::KeptByEngine>{};
     if (!apply::WriteHandOverFile(DefaultLogFolders().documents, m_logFileName, m_componentDigests,
-                                  check))
+                                  check, kept))
         AddToLog(QStringLiteral("Unable to write ") +
                  apply::HandOverFilePath(DefaultLogFolders().documents));
     ReportStatus(StatusId::Spawn, apply::UpdaterParameters(handOver), 0, 0);
@@ -115,6 +118,8 @@ void TUpdateEngine::DoRestart() {
         ReportStatus(StatusId::FailedToSpawnUpdater, m_updaterPath, 0, 0);
         return;
     }
+    if (m_keptBeforeHandOver)
+        m_keptBeforeHandOver->release(); // the updater takes them over
     if (OnAppDoClose)
         OnAppDoClose(this);
     else

@@ -131,9 +131,9 @@ TEST_F(ApplyTool, AQuestionNobodyCanAnswerIsRefused) {
     EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
 }
 
-// A release whose program cannot start: upd puts the old program back, the log says why, and
-// the release is not applied again until another one is published. (Data files such as
-// tabela.dat are placed by the engine itself, before upd runs, and stay.)
+// A release whose program cannot start: upd puts the old program back, and the data files the
+// engine placed itself before the hand-over too (tabela.dat replaced, novo.dat new); the log
+// says why, and the release is not applied again until another one is published.
 struct BrokenRelease {
     const char* name;
     const char* program;
@@ -150,6 +150,7 @@ TEST_P(ApplyBrokenRelease, IsRolledBackAndNotAppliedAgainUntilAnotherIsPublished
     const QFileDevice::Permissions installed = QFileInfo(app() + "/tessalune").permissions();
     QFile::remove(server.root() + "/tessalune");
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(broken.program), server.root() + "/tessalune"));
+    WriteAll(server.root() + "/novo.dat", "rows of a new table");
     ASSERT_EQ(Tool({"publish", server.root(), server.url("/files")}).exitCode, 0);
 
     const ToolRun run = Tool({"apply", controlUrl(), "instalado"});
@@ -157,7 +158,12 @@ TEST_P(ApplyBrokenRelease, IsRolledBackAndNotAppliedAgainUntilAnotherIsPublished
     EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não (reposta a versão anterior)");
     EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
     EXPECT_EQ(QFileInfo(app() + "/tessalune").permissions(), installed);
+    EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "old rows");
+    EXPECT_FALSE(QFileInfo::exists(app() + "/novo.dat"));
     EXPECT_FALSE(QFileInfo::exists(app() + "/.anterior"));
+    EXPECT_TRUE(QDir(tmp())
+                    .entryList({".tessalune-anterior-*"}, QDir::Hidden | QDir::AllEntries)
+                    .isEmpty());
     // The log is written in the 8-bit code page.
     const QString log = QString::fromLatin1(ReadAll(home() + "/Documents/WUPDATE.LOG"));
     EXPECT_TRUE(log.contains(QStringLiteral("UPD rollback: ") + QString::fromUtf8(broken.logged)))
@@ -183,6 +189,11 @@ TEST_P(ApplyBrokenRelease, IsRolledBackAndNotAppliedAgainUntilAnotherIsPublished
     const ToolRun next = Tool({"apply", controlUrl(), "instalado"});
     EXPECT_EQ(next.exitCode, 0) << next.out.join('\n').toStdString();
     EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV2));
+    EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "new rows");
+    EXPECT_FALSE(QFileInfo::exists(app() + "/.anterior"));
+    EXPECT_TRUE(QDir(tmp())
+                    .entryList({".tessalune-anterior-*"}, QDir::Hidden | QDir::AllEntries)
+                    .isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -50,3 +50,29 @@ TEST(HandOverFileTest, WrittenByTheEngineTakenByTheUpdater) {
 }
 
 } // namespace
+
+// The files the engine replaced (or created) itself reach the updater in order; a later
+// hand-over with fewer leaves none of the earlier ones to be undone by mistake.
+TEST(HandOverFileTest, KeptFilesOfTheEngineReachTheUpdater) {
+    using selfupdate::apply::KeptByEngine;
+    using selfupdate::apply::TakeHandOver;
+    TempFolder docs;
+    const QString folder = Q(docs.path());
+    const std::vector<KeptByEngine> kept{{"/opt/t/tabela.dat", "/tmp/.k/1"},
+                                         {"/opt/t/dados novos/novo.dat", ""},
+                                         {"/opt/t/ação.txt", "/tmp/.k/3"}};
+    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG", {}, {}, kept));
+    const auto taken = TakeHandOver(folder).kept;
+    ASSERT_EQ(taken.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(taken[i].target, kept[i].target);
+        EXPECT_EQ(taken[i].kept, kept[i].kept);
+    }
+
+    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG", {}, {}, kept));
+    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG", {}, {}, {kept[0]}));
+    EXPECT_EQ(TakeHandOver(folder).kept.size(), 1u);
+    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG", {}, {}, kept));
+    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG"));
+    EXPECT_TRUE(TakeHandOver(folder).kept.empty());
+}

@@ -7,7 +7,8 @@
 # it: Iniciar, Obter actualização, Próximo, Reiniciar, and Yes in the confirmation. The program
 # must come back as N+1 from its own folder, at its position, without the information dialog,
 # show N+1 in its about dialog, and still start from its desktop entry. Screenshots of each
-# step go to SHOTS.
+# step go to SHOTS. Then a release whose program cannot start is applied from the command line
+# and undone whole: every installed file is again as it was, byte for byte, with its mode.
 #
 #   self_update.sh ARCHIVE SOURCE_ROOT NEXT_BUILD_DIR SHOTS CLOSER GRABBER SEEDER
 #
@@ -201,4 +202,41 @@ grep -q "Version compare of .*tessalune:$next.$build with" "$work/check" ||
 grep -q '^nova versão: não$' "$work/check" || fail "the release is still offered after the update"
 [ -s "$folder/controlo.ini" ] && [ ! -e "$folder/controlo.dat" ] ||
     fail "the settings are not stored encrypted after the update"
-echo "updated $version to $next.$build in $folder; screenshots in $shots"
+# A release that cannot start is undone whole. Its program traps at its first instruction (the
+# code of the real one overwritten), and its README has changed; it is announced by checksum,
+# as a rebuilt release would be, and applied from the command line.
+broken_release="$work/serve/defeituosa"
+mkdir -p "$work/broken"
+tar -xzf "$next_build/packages/tessalune-$next.$build-linux-x86_64.tar.gz" -C "$work/broken"
+python3 - "$work/broken/tessalune/tessalune" <<'PY'
+import subprocess, sys
+path = sys.argv[1]
+for line in subprocess.check_output(["readelf", "-SW", path], text=True).splitlines():
+    if " .text " in line:
+        fields = line.split("]", 1)[1].split()
+        offset, size = int(fields[3], 16), int(fields[4], 16)
+with open(path, "r+b") as program:
+    program.seek(offset)
+    program.write(b"\xcc" * size)
+PY
+echo "Uma linha que a versão defeituosa acrescentou." >>"$work/broken/tessalune/README.md"
+mv "$work/broken/tessalune" "$broken_release"
+"$folder/tessalune-update" publish "$broken_release" "http://127.0.0.1:$port/defeituosa/" \
+    --kind checksum --out "$broken_release/TestWU.INF" >/dev/null
+snapshot() {
+    (cd "$folder" && find . -path ./controlo.ini -prune -o -printf '%m %s %p\n' | sort &&
+        find . -type f ! -name controlo.ini -print0 | sort -z | xargs -0 sha256sum)
+}
+snapshot >"$work/before-broken"
+"$folder/tessalune-update" apply "http://127.0.0.1:$port/defeituosa/TestWU.INF" "$folder" \
+    >"$work/apply-broken" 2>&1 && fail "the broken release was reported as applied"
+[ "$(tail -1 "$work/apply-broken")" = "actualizado: não (reposta a versão anterior)" ] ||
+    fail "apply did not report the rollback: $(tail -3 "$work/apply-broken")"
+snapshot >"$work/after-broken"
+diff -u "$work/before-broken" "$work/after-broken" >&2 ||
+    fail "the installed files differ after the rollback"
+"$folder/tessalune-update" apply "http://127.0.0.1:$port/defeituosa/TestWU.INF" "$folder" \
+    >"$work/apply-again" 2>&1 && fail "the refused release was applied again"
+grep -q '^\[992\]' "$work/apply-again" || fail "the refused release was offered again"
+
+echo "updated $version to $next.$build in $folder, and undid a broken release; screenshots in $shots"

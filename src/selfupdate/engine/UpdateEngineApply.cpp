@@ -37,14 +37,14 @@ int TUpdateEngine::GetFileUpdates() {
     m_componentDigests.clear();
     // With application components the updater follows, and may undo the update: what is
     // replaced in place meanwhile is kept for it. Downloads waiting in the temporary folder
-    // are not the program's files.
+    // itself (not below it: a program may live there) are not the program's files.
     m_keptBeforeHandOver.reset();
     std::optional<apply::ScopedReplaceGuard> keepReplaced;
     if (!m_appComps.trimmed().isEmpty()) {
         m_keptBeforeHandOver = std::make_unique<apply::KeptBeforeHandOver>(WinTempDir());
-        const QString temporary = WithTrailingSeparator(QFileInfo(WinTempDir()).absoluteFilePath());
+        const QString temporary = QDir(WinTempDir()).absolutePath();
         keepReplaced.emplace([this, temporary](const QString& target) {
-            return QFileInfo(target).absoluteFilePath().startsWith(temporary) ||
+            return QFileInfo(target).absolutePath() == temporary ||
                    m_keptBeforeHandOver->keep(target);
         });
     }

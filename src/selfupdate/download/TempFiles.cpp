@@ -1,5 +1,6 @@
 #include "selfupdate/download/TempFiles.h"
 
+#include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/apply/StagedFile.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ mode_t ProcessUmask() {
 } // namespace
 
 QString CreateDownloadTempFile(const QString& folder, int* openFd) {
-    QByteArray pattern = QFile::encodeName(WithTrailingSeparator(folder) + "WUPDXXXXXX.tmp");
+    QByteArray pattern = QFile::encodeName(apply::WithSeparator(folder) + "WUPDXXXXXX.tmp");
     const int fd = ::mkstemps(pattern.data(), 4);
     if (fd < 0)
         return {};
@@ -79,12 +80,6 @@ bool MoveIntoPlace(const QString& source, const QString& target) {
     }
     DeleteFileIfPresent(source);
     return true;
-}
-
-QString WithTrailingSeparator(const QString& folder) {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\')))
-        return folder;
-    return folder + QLatin1Char('/');
 }
 
 } // namespace selfupdate

@@ -24,7 +24,4 @@ bool IsReplaceableTarget(const QString& path);
 // two lie on different file systems.
 bool MoveIntoPlace(const QString& source, const QString& target);
 
-// Appends "/" to a non-empty folder name that ends in neither "/" nor "\".
-QString WithTrailingSeparator(const QString& folder);
-
 } // namespace selfupdate

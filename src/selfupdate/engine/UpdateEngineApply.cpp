@@ -4,6 +4,7 @@
 
 #include "selfupdate/check/ReleaseVerification.h"
 
+#include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/apply/KeptBeforeHandOver.h"
 #include "selfupdate/apply/PostDownload.h"
 #include "selfupdate/apply/StagedFile.h"
@@ -70,8 +71,8 @@ int TUpdateEngine::GetFileUpdates() {
         const QString folder =
             UseWinTempDir || verify
                 ? WinTempDir()
-                : WithTrailingSeparator(item.TargetDir.isEmpty() ? QDir::currentPath()
-                                                                 : item.TargetDir);
+                : apply::WithSeparator(item.TargetDir.isEmpty() ? QDir::currentPath()
+                                                                : item.TargetDir);
 
         if (m_person)
             m_person->ShowProgressWindow(true);

@@ -3,6 +3,7 @@
 // kinds is read from its traits.
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/download/TempFiles.h"
 #include "selfupdate/engine/HostKeyState.h"
@@ -18,7 +19,7 @@ namespace selfupdate {
 
 QString TUpdateEngine::WinTempDir() const {
     const QString folder = UseWinTempDir ? QDir::tempPath().left(260) : TempDirectory;
-    return WithTrailingSeparator(folder);
+    return apply::WithSeparator(folder);
 }
 
 // A loopback server (IPv4 or IPv6) is always reachable, whatever the routes say.

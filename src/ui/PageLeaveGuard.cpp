@@ -29,18 +29,23 @@ bool SwitchesPage(const QEvent* event) {
 
 class PageLeaveGuard : public QObject {
 public:
-    explicit PageLeaveGuard(QTabWidget* pages) : QObject(pages), pages_(pages) {
+    explicit PageLeaveGuard(QTabWidget* pages)
+        : QObject(pages), pages_(pages), tabBar_(pages->tabBar()) {
         pages->installEventFilter(this);
-        pages->tabBar()->installEventFilter(this);
+        tabBar_->installEventFilter(this);
     }
 
 protected:
     // Mouse and wheel events reach the tab bar, the page keys the page control (after the
-    // focused field has passed them on).
+    // focused field has passed them on). The event is looked at first: the page control also
+    // passes on the events of its own destruction, when it can no longer be asked anything.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool tabBarInput = watched == pages_->tabBar() && event->type() != QEvent::KeyPress;
+        if (!SwitchesPage(event)) {
+            return false;
+        }
+        const bool tabBarInput = watched == tabBar_ && event->type() != QEvent::KeyPress;
         const bool pageKey = watched == pages_ && event->type() == QEvent::KeyPress;
-        if (!(tabBarInput || pageKey) || !SwitchesPage(event)) {
+        if (!(tabBarInput || pageKey)) {
             return false;
         }
         auto* field = qobject_cast<MaskEdit*>(QApplication::focusWidget());
@@ -53,6 +58,7 @@ protected:
 
 private:
     QTabWidget* pages_;
+    QTabBar* tabBar_;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
+#include "selfupdate/apply/FolderAccess.h"
 #include "selfupdate/engine/UpdateEngine.h"
+#include "settings/ReadOnlySettings.h"
 #include "ui/Glyphs.h"
 #include "ui/StandardBoxes.h"
 #include "ui/StyleManager.h"
@@ -9,6 +11,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <optional>
 #include <system_error>
 
 namespace app {
@@ -58,6 +61,11 @@ std::filesystem::path ExecutableFolder() {
 }
 
 int RunProgram(const std::filesystem::path& folder) {
+    // Installed where the person cannot write (by another user, or on a read-only medium):
+    // the settings are read as they are and never written, rather than failing at every step.
+    std::optional<settings::ReadOnlySettings> readOnly;
+    if (!selfupdate::apply::FolderAcceptsNewFiles(QString::fromStdString(folder.string())))
+        readOnly.emplace();
     const Startup startup(folder);
     startup.RestoreSettings();
     try {

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The release installed where its user cannot write (unpacked by root, run by a user; when the
+# tests do not run as root, a folder without write permission). A newer release is offered:
+# the program must start without any settings error, its update wizard must come up first and
+# say, when "Obter actualização" is pressed, that it cannot update, download nothing, and the
+# program must go on to its main window and close cleanly, leaving its folder as it was.
+#
+#   read_only_install.sh ARCHIVE SHOTS CLOSER GRABBER SEEDER
+set -euo pipefail
+archive=$(realpath -- "$1")
+shots=$2
+closer=$3
+grabber=$4
+seeder=$5
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+    [ -z "$server" ] || kill "$server" 2>/dev/null || true
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+chmod 755 "$work"
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+
+mkdir -p "$work/opt" "$work/serve"
+tar -xzf "$archive" -C "$work/opt"
+folder="$work/opt/tessalune"
+"$seeder" "$folder" 0 0
+chmod -R a+rX "$work/opt"
+
+# A newer release: the same files with a program that differs by one byte at its end (it still
+# runs), announced by checksum.
+cp -a "$folder" "$work/serve/wuTestWU"
+rm -f "$work/serve/wuTestWU/controlo.ini"
+printf '\n' >>"$work/serve/wuTestWU/tessalune"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/serve" >"$work/server.log" 2>&1 &
+server=$!
+port=""
+for _ in $(seq 1 100); do
+    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\).*/\1/p' "$work/server.log")
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || fail "the web server did not start"
+"$folder/tessalune-update" publish "$work/serve/wuTestWU" "http://127.0.0.1:$port/wuTestWU/" \
+    --kind checksum --out "$work/serve/wuTestWU/TestWU.INF" >/dev/null
+
+snapshot() {
+    (cd "$folder" && find . -printf '%m %s %p\n' | sort &&
+        find . -type f -print0 | sort -z | xargs -0 sha256sum)
+}
+snapshot >"$work/before"
+
+# The person: "nobody" when we are root, else ourselves in a folder we may not write.
+as_person=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_person=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+else
+    chmod a-w "$folder"
+fi
+mkdir -p "$work/home" "$shots"
+rm -f "$shots"/*.png
+chmod 777 "$work/home" "$shots"
+cp "$grabber" "$work/grab-screen"
+cp "$closer" "$work/close-program-windows"
+chmod 755 "$work/grab-screen" "$work/close-program-windows"
+
+cat >"$work/session.sh" <<'SESSION'
+#!/usr/bin/env bash
+set -uo pipefail
+folder=$1 shots=$2 work=$3
+export QT_QPA_PLATFORM=xcb
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+window() {
+    timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
+}
+enter() {
+    xdotool windowfocus --sync "$1" && xdotool key Return
+}
+"$folder/tessalune" &
+program=$!
+wizard=$(window '^Nova versão disponível$' 60)
+[ -n "$wizard" ] || fail "the update wizard did not come up"
+others=$(xdotool search --onlyvisible --name '.' getwindowname %@ | grep -vx 'Nova versão disponível')
+[ -z "$others" ] || fail "other windows before the wizard: $others"
+enter "$wizard"
+sleep 1.5
+enter "$wizard"
+message=$(window '^Tessalune$' 20)
+[ -n "$message" ] || fail "the wizard did not say that it cannot update"
+sleep 0.5
+"$work/grab-screen" "$shots/nao-e-possivel-actualizar.png" || fail "screenshot"
+enter "$message"
+main=$(window '^Tessalune - ' 30)
+[ -n "$main" ] || fail "the main window did not come after the wizard"
+"$work/close-program-windows" "$program" "Tessalune - " 30 >/dev/null || fail "the window did not close"
+wait "$program" || fail "the program ended with status $?"
+SESSION
+chmod 755 "$work/session.sh"
+
+(cd "$work/home" && HOME="$work/home" XDG_RUNTIME_DIR="" \
+    TESSALUNE_UPDATE_URL="http://127.0.0.1:$port/wuTestWU/TestWU.INF" "${as_person[@]}" \
+    xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$folder" "$shots" "$work") ||
+    fail "the session failed (screenshot in $shots)"
+
+grep 'GET ' "$work/server.log" | grep -v 'TestWU.INF' >&2 && fail "files were downloaded"
+[ "$(id -u)" -eq 0 ] || chmod u+w "$folder"
+snapshot >"$work/after"
+diff -u "$work/before" "$work/after" >&2 || fail "the program's folder changed"
+echo "installed read-only in $folder: the wizard said it cannot update; nothing changed"

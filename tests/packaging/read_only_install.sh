@@ -13,6 +13,9 @@ closer=$3
 grabber=$4
 seeder=$5
 
+lib="$(dirname "$(realpath -- "${BASH_SOURCE[0]}")")/session_lib.sh"
+. "$lib"
+
 work=$(mktemp -d)
 server=""
 cleanup() {
@@ -21,10 +24,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 chmod 755 "$work"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
@@ -39,23 +38,11 @@ chmod -R a+rX "$work/opt"
 cp -a "$folder" "$work/serve/wuTestWU"
 rm -f "$work/serve/wuTestWU/controlo.ini"
 printf '\n' >>"$work/serve/wuTestWU/tessalune"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/serve" >"$work/server.log" 2>&1 &
-server=$!
-port=""
-for _ in $(seq 1 100); do
-    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\).*/\1/p' "$work/server.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || fail "the web server did not start"
+start_web_server "$work/serve" "$work/server.log"
 "$folder/tessalune-update" publish "$work/serve/wuTestWU" "http://127.0.0.1:$port/wuTestWU/" \
     --kind checksum --out "$work/serve/wuTestWU/TestWU.INF" >/dev/null
 
-snapshot() {
-    (cd "$folder" && find . -printf '%m %s %p\n' | sort &&
-        find . -type f -print0 | sort -z | xargs -0 sha256sum)
-}
-snapshot >"$work/before"
+folder_snapshot "$folder" >"$work/before"
 
 # The person: "nobody" when we are root, else ourselves in a folder we may not write.
 as_person=()
@@ -67,25 +54,19 @@ fi
 mkdir -p "$work/home" "$shots"
 rm -f "$shots"/*.png
 chmod 777 "$work/home" "$shots"
+# The person may not be able to read the build and source trees: the tools go beside the work.
 cp "$grabber" "$work/grab-screen"
 cp "$closer" "$work/close-program-windows"
+cp "$lib" "$work/session_lib.sh"
 chmod 755 "$work/grab-screen" "$work/close-program-windows"
+chmod 644 "$work/session_lib.sh"
 
 cat >"$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
 set -uo pipefail
 folder=$1 shots=$2 work=$3
+. "$work/session_lib.sh"
 export QT_QPA_PLATFORM=xcb
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-window() {
-    timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
-}
-enter() {
-    xdotool windowfocus --sync "$1" && xdotool key Return
-}
 "$folder/tessalune" &
 program=$!
 wizard=$(window '^Nova versão disponível$' 60)
@@ -114,6 +95,6 @@ chmod 755 "$work/session.sh"
 
 grep 'GET ' "$work/server.log" | grep -v 'TestWU.INF' >&2 && fail "files were downloaded"
 [ "$(id -u)" -eq 0 ] || chmod u+w "$folder"
-snapshot >"$work/after"
+folder_snapshot "$folder" >"$work/after"
 diff -u "$work/before" "$work/after" >&2 || fail "the program's folder changed"
 echo "installed read-only in $folder: the wizard said it cannot update; nothing changed"

@@ -22,6 +22,9 @@ closer=$5
 grabber=$6
 seeder=$7
 
+here=$(dirname "$(realpath -- "${BASH_SOURCE[0]}")")
+. "$here/session_lib.sh"
+
 work=$(mktemp -d)
 server=""
 cleanup() {
@@ -29,10 +32,6 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
 # The person's own home: nothing of whoever runs the tests is read or written.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
@@ -42,16 +41,7 @@ unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 
 # The web server first: the release names its address in every file's URL.
 mkdir -p "$work/serve"
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/serve" \
-    >"$work/server.log" 2>&1 &
-server=$!
-port=""
-for _ in $(seq 1 100); do
-    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\).*/\1/p' "$work/server.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || fail "the web server did not start: $(cat "$work/server.log")"
+start_web_server "$work/serve" "$work/server.log"
 base_url="http://127.0.0.1:$port/wuTestWU/"
 
 # Version N from its archive; N+1 one patch version up.
@@ -80,7 +70,7 @@ tr -d '\r' <"$release/TestWU.INF" | grep -qx "newversion=$next.$build" ||
 
 # The command the desktop entry runs, one argument a line.
 entry="$XDG_DATA_HOME/applications/pt.tessalune.Tessalune.desktop"
-python3 "$(dirname "${BASH_SOURCE[0]}")/desktop_entry_value.py" "$entry" Exec >"$work/exec"
+python3 "$here/desktop_entry_value.py" "$entry" Exec >"$work/exec"
 
 mkdir -p "$shots"
 rm -f "$shots"/*.png
@@ -89,37 +79,14 @@ cat >"$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
 # Runs on the virtual display.
 set -uo pipefail
-folder=$1 shots=$2 closer=$3 grab=$4 server_log=$5 exec_file=$6
+folder=$1 shots=$2 closer=$3 grab=$4 server_log=$5 exec_file=$6 lib=$7
+. "$lib"
 # Everything here draws on this display, the screenshots too, whatever the caller chose.
 export QT_QPA_PLATFORM=xcb
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# The first visible window whose title matches, waiting up to $2 seconds.
-window() {
-    timeout "$2" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1
-}
-visible() {
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1
-}
 served() {
     local tenths=$(($2 * 10))
     for _ in $(seq 1 "$tenths"); do
         grep -q "$1" "$server_log" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-enter() {
-    xdotool windowfocus --sync "$1" && xdotool key Return
-}
-# Whether process $1 has ended (a child that has not been waited for yet counts as ended).
-ends() {
-    local state
-    for _ in $(seq 1 300); do
-        state=$(sed -n 's/.*) \(.\).*/\1/p' "/proc/$1/stat" 2>/dev/null)
-        [ -n "$state" ] && [ "$state" != Z ] || return 0
         sleep 0.1
     done
     return 1
@@ -189,7 +156,7 @@ wait "$started" || fail "the program from the entry ended with status $?"
 SESSION
 
 (cd "$work" && xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh" "$folder" \
-    "$shots" "$closer" "$grabber" "$work/server.log" "$work/exec") ||
+    "$shots" "$closer" "$grabber" "$work/server.log" "$work/exec" "$here/session_lib.sh") ||
     fail "the session failed (screenshots in $shots)"
 
 # The folder holds N+1 and its settings, stored encrypted again.
@@ -223,16 +190,12 @@ echo "Uma linha que a versão defeituosa acrescentou." >>"$work/broken/tessalune
 mv "$work/broken/tessalune" "$broken_release"
 "$folder/tessalune-update" publish "$broken_release" "http://127.0.0.1:$port/defeituosa/" \
     --kind checksum --out "$broken_release/TestWU.INF" >/dev/null
-snapshot() {
-    (cd "$folder" && find . -path ./controlo.ini -prune -o -printf '%m %s %p\n' | sort &&
-        find . -type f ! -name controlo.ini -print0 | sort -z | xargs -0 sha256sum)
-}
-snapshot >"$work/before-broken"
+folder_snapshot "$folder" controlo.ini >"$work/before-broken"
 "$folder/tessalune-update" apply "http://127.0.0.1:$port/defeituosa/TestWU.INF" "$folder" \
     >"$work/apply-broken" 2>&1 && fail "the broken release was reported as applied"
 [ "$(tail -1 "$work/apply-broken")" = "actualizado: não (reposta a versão anterior)" ] ||
     fail "apply did not report the rollback: $(tail -3 "$work/apply-broken")"
-snapshot >"$work/after-broken"
+folder_snapshot "$folder" controlo.ini >"$work/after-broken"
 diff -u "$work/before-broken" "$work/after-broken" >&2 ||
     fail "the installed files differ after the rollback"
 "$folder/tessalune-update" apply "http://127.0.0.1:$port/defeituosa/TestWU.INF" "$folder" \

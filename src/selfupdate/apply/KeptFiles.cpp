@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -229,14 +230,19 @@ bool KeptFiles::note(const QString& target, bool kept) {
     return false;
 }
 
+// The first keep holds the file as it was before the update: a later one of the same target
+// has nothing left to do.
+bool KeptFiles::noted(const QString& target) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&target](const Entry& entry) { return entry.target == target; });
+}
+
 bool KeptFiles::keep(const QString& rawTarget) {
     if (phase_ != Phase::Placing || !ValidTarget(rawTarget))
         return false;
     const QString target = QFileInfo(rawTarget).absoluteFilePath();
-    for (const Entry& entry : entries_) {
-        if (entry.target == target)
-            return true; // the first keep holds the file as it was before the update
-    }
+    if (noted(target))
+        return true;
     const bool existed = Exists(target);
     if (existed && !KeepCopy(target, keptPath(entries_.size())))
         return false;
@@ -247,10 +253,8 @@ bool KeptFiles::adopt(const QString& rawTarget, const QString& keptElsewhere) {
     if (phase_ != Phase::Placing || !ValidTarget(rawTarget))
         return false;
     const QString target = QFileInfo(rawTarget).absoluteFilePath();
-    for (const Entry& entry : entries_) {
-        if (entry.target == target)
-            return true;
-    }
+    if (noted(target))
+        return true;
     if (keptElsewhere.isEmpty())
         return note(target, false);
     const QString kept = keptPath(entries_.size());

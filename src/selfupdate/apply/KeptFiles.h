@@ -83,6 +83,7 @@ private:
     QString keptPath(std::size_t index) const;
     bool readJournal();
     bool writeJournal() const;
+    bool noted(const QString& target) const;
     bool note(const QString& target, bool kept);
     bool putBack(const QString& kept, const QString& target) const;
 

@@ -10,6 +10,10 @@
 
 namespace selfupdate::signing {
 
+// The public key file an installation carries beside its programs: the release archive puts it
+// there, and the engine reads it from the installed folder, never from a download.
+inline constexpr char kInstalledKeysFileName[] = "tessalune-update.pub";
+
 struct KeyFileResult {
     bool ok = false;
     std::string error; // when not ok, in Portuguese for the command line

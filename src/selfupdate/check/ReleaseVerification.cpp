@@ -4,6 +4,7 @@
 #include "text/Blanks.h"
 
 #include <cctype>
+#include <ctime>
 
 namespace selfupdate::signing {
 namespace {
@@ -37,6 +38,24 @@ std::optional<std::string> ParseSignedDate(std::string_view text) {
         return std::nullopt;
     }
     return std::string(text);
+}
+
+std::string UtcStamp(std::chrono::system_clock::time_point when) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    std::tm parts{};
+    ::gmtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+bool HasExpired(std::string_view controlBytes, std::chrono::system_clock::time_point now) {
+    const ini::IniFile control{std::string(controlBytes)};
+    const auto value = control.Find("update", "expires");
+    if (!value)
+        return false;
+    const auto expires = ParseSignedDate(*value);
+    return !expires || *expires < UtcStamp(now);
 }
 
 ControlFileCheck VerifyControlFile(std::string_view controlBytes,
@@ -88,6 +107,10 @@ const char* VerdictText(ReleaseVerdict verdict) {
         return "signed date missing";
     case ReleaseVerdict::Replayed:
         return "release older than the one installed";
+    case ReleaseVerdict::Expired:
+        return "release expired";
+    case ReleaseVerdict::Older:
+        return "release older than the installed program";
     }
     return "";
 }

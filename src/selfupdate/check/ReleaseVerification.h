@@ -5,6 +5,7 @@
 
 #include "selfupdate/check/ReleaseSignature.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ enum class ReleaseVerdict {
     BadSignature,     // made by no accepted key, or over other bytes
     MissingDate,      // a signed control file without its "signed" date
     Replayed,         // signed before the release accepted last
+    Expired,          // served after the moment its control file gives as its end
+    Older,            // a lower version than the installed program's version record
 };
 
 struct ControlFileCheck {
@@ -28,6 +31,14 @@ struct ControlFileCheck {
 // The "signed" date of a control file: UTC, "YYYY-MM-DDTHH:MM:SSZ", so that text order is time
 // order.
 std::optional<std::string> ParseSignedDate(std::string_view text);
+
+// `when` as a "signed" date: "YYYY-MM-DDTHH:MM:SSZ" in UTC.
+std::string UtcStamp(std::chrono::system_clock::time_point when);
+
+// The "expires" moment of a control file's update section (written like "signed"): a server
+// that keeps serving a release past it has stopped, and its release is not installed. A control
+// file without one never expires; one that cannot be read has expired.
+bool HasExpired(std::string_view controlBytes, std::chrono::system_clock::time_point now);
 
 // `signatureText`: the detached signature file's content, when it could be fetched.
 // `lastAccepted`: the "signed" date of the last release accepted on this machine (empty: none).

@@ -85,4 +85,30 @@ TEST(ReleaseVerificationTest, FileDigests) {
     EXPECT_FALSE(FileMatchesDigest(folder / "missing", abc));
 }
 
+// An expiry is a moment like the signing date; one that cannot be read has passed (a release
+// whose end nobody can tell is not installed), and a control file without one never expires.
+TEST(ReleaseVerificationTest, Expiry) {
+    const auto now = std::chrono::system_clock::from_time_t(1796378400); // 2026-12-04T10:00:00Z
+    EXPECT_EQ(UtcStamp(now), "2026-12-04T10:00:00Z");
+    const struct {
+        const char* expires; // nullptr: no expires key
+        bool expired;
+    } cases[] = {
+        {nullptr, false},
+        {"2026-12-04T10:00:01Z", false},
+        {"2026-12-04T10:00:00Z", false},
+        {"2026-12-04T09:59:59Z", true},
+        {"2020-01-01T00:00:00Z", true},
+        {"04/12/2030", true},
+        {"", true},
+    };
+    for (const auto& c : cases) {
+        std::string control = "[update]\r\nnewversion=1.0.1.1\r\n";
+        if (c.expires)
+            control += "expires=" + std::string(c.expires) + "\r\n";
+        control += "[files]\r\ncount=0\r\n";
+        EXPECT_EQ(HasExpired(control, now), c.expired) << (c.expires ? c.expires : "(none)");
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // check needs both for unconditional updates.
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/check/InstallationFiles.h"
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/core/UpdateDateTime.h"
@@ -18,6 +19,9 @@ int TUpdateEngine::GetFileDetails() {
     if (count > 0)
         ReportStatus(943, {}, 0, 3);
     for (const ControlFileEntry& entry : control.readFileEntries()) {
+        // The program's settings belong to its person: no control file replaces them.
+        if (IsProgramSettingsFile(URLtoFile(entry.url).toStdString()))
+            continue;
         TFileDescription& item = m_fileList.Add();
         item.URL = entry.url;
         item.LocalVersion = entry.localVersion;

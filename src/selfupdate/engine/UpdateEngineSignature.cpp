@@ -1,8 +1,11 @@
-// Signed releases: with the publisher's public keys configured, the control file is read only
-// when its detached signature verifies and its signing date is not older than the last release
-// accepted on this machine.
+// Signed releases: with the publisher's public keys known, the control file is read only when
+// its detached signature verifies and its signing date is not older than the last release
+// accepted on this machine. The keys are the ones built into the program and the key file the
+// installation carries beside its programs. Every control file, signed or not, is refused once
+// the expiry it gives has passed.
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/check/KeyFiles.h"
 #include "selfupdate/check/ReleaseVerification.h"
 #include "selfupdate/check/UpdateState.h"
 #include "selfupdate/core/ControlFile.h"
@@ -11,6 +14,9 @@
 #include "selfupdate/engine/ScopedValue.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
 
 namespace selfupdate {
 
@@ -35,14 +41,49 @@ std::string ReadWhole(const QString& path, qint64 limit) {
     return file.read(limit).toStdString();
 }
 
+// The keys of the installed key file; an empty list when there is none, nothing when there is
+// one that holds no keys (a damaged key file must not open the program to unsigned releases).
+std::optional<std::vector<signing::PublicKey>> InstalledKeys(const QString& appFolder) {
+    const std::filesystem::path file = std::filesystem::path(QFile::encodeName(appFolder).data()) /
+                                       signing::kInstalledKeysFileName;
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        return std::vector<signing::PublicKey>{};
+    return signing::ReadPublicKeys(file.string());
+}
+
 } // namespace
 
 bool TUpdateEngine::VerifyReleaseSignature(const QString& address) {
-    if (PublicKeys.trimmed().isEmpty())
+    std::vector<signing::PublicKey> keys;
+    if (!PublicKeys.trimmed().isEmpty()) {
+        const auto built = signing::ParsePublicKeys(PublicKeys.toStdString());
+        if (!built || built->empty())
+            throw EngineError(QStringLiteral("Invalid public key"));
+        keys = *built;
+    }
+    const auto installed = InstalledKeys(ExpandPrefixes(QStringLiteral("{APP}")));
+    if (installed)
+        keys.insert(keys.end(), installed->begin(), installed->end());
+
+    const auto refuse = [this](const char* reason) {
+        ReportStatus(StatusId::ReleaseSignatureRefused, QString::fromLatin1(reason), 0, 2);
+        // Nothing of a refused release is ever read: its control file goes at once (the
+        // downloaded copy, never a local file it was copied from).
+        const QString copy = QFileInfo(m_controlFileName).canonicalFilePath();
+        if (copy.isEmpty() || copy != QFileInfo(m_controlFileSource).canonicalFilePath())
+            DeleteFileIfPresent(m_controlFileName);
+        m_controlFileName.clear();
+        return false;
+    };
+    if (!installed)
+        return refuse("installed public key unreadable");
+    const std::string controlBytes = ReadWhole(m_controlFileName, ControlFile::kMaxBytes);
+    if (keys.empty()) {
+        if (signing::HasExpired(controlBytes, std::chrono::system_clock::now()))
+            return refuse(signing::VerdictText(signing::ReleaseVerdict::Expired));
         return true;
-    const auto keys = signing::ParsePublicKeys(PublicKeys.toStdString());
-    if (!keys || keys->empty())
-        throw EngineError(QStringLiteral("Invalid public key"));
+    }
 
     std::optional<std::string> signature;
     {
@@ -57,17 +98,13 @@ bool TUpdateEngine::VerifyReleaseSignature(const QString& address) {
     }
 
     UpdateState state(OwnStateEntry(LastURLEntry));
-    const signing::ControlFileCheck check =
-        signing::VerifyControlFile(ReadWhole(m_controlFileName, ControlFile::kMaxBytes), signature,
-                                   *keys, state.read(kLastSignedKey).toStdString());
-    if (check.verdict != signing::ReleaseVerdict::Accepted) {
-        ReportStatus(StatusId::ReleaseSignatureRefused,
-                     QString::fromLatin1(signing::VerdictText(check.verdict)), 0, 2);
-        // Nothing of a refused release is ever read: its control file goes at once.
-        DeleteFileIfPresent(m_controlFileName);
-        m_controlFileName.clear();
-        return false;
-    }
+    signing::ControlFileCheck check = signing::VerifyControlFile(
+        controlBytes, signature, keys, state.read(kLastSignedKey).toStdString());
+    if (check.verdict == signing::ReleaseVerdict::Accepted &&
+        signing::HasExpired(controlBytes, std::chrono::system_clock::now()))
+        check.verdict = signing::ReleaseVerdict::Expired;
+    if (check.verdict != signing::ReleaseVerdict::Accepted)
+        return refuse(signing::VerdictText(check.verdict));
     if (QString::fromStdString(check.signedAt) > state.read(kLastSignedKey))
         state.write(kLastSignedKey, QString::fromStdString(check.signedAt));
     return true;

@@ -26,6 +26,30 @@ namespace {
 // A control file is a few kilobytes; anything this large is refused while it downloads.
 constexpr std::int64_t kControlFileLimit = ControlFile::kMaxBytes;
 
+bool IsLower(const version::tfvi& a, const version::tfvi& b) {
+    const auto signedWord = [](std::uint32_t w) { return static_cast<std::int32_t>(w); };
+    if (signedWord(a.versionms) != signedWord(b.versionms))
+        return signedWord(a.versionms) < signedWord(b.versionms);
+    return signedWord(a.versionls) < signedWord(b.versionls);
+}
+
+// The version a release announces: its update section's, or else (a control file that decides
+// by checksum or date) the highest its file sections give: the program's own files carry the
+// release's version.
+version::tfvi AnnouncedVersion(const ControlFile& control) {
+    const QString announced =
+        control.readText(QStringLiteral("update"), QStringLiteral("newversion"));
+    if (!announced.isEmpty())
+        return ParseVersionText(announced);
+    version::tfvi highest = ParseVersionText(QString());
+    for (const ControlFileEntry& entry : control.readFileEntries()) {
+        const version::tfvi file = ParseVersionText(entry.newVersion);
+        if (!HasUnknownWord(file) && (HasUnknownWord(highest) || IsLower(highest, file)))
+            highest = file;
+    }
+    return highest;
+}
+
 } // namespace
 
 EngineError::EngineError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -189,6 +213,23 @@ int TUpdateEngine::DoVersionCheck() {
         OnCustomValidate(this, control.readText(custom, QStringLiteral("validatemsg")),
                          control.readText(custom, QStringLiteral("validateparam")), allow);
         result = allow ? ukCustomValidated : ukNoNewVersion;
+    }
+
+    // Whatever the update state says (a fresh account has none) and whichever kind of check
+    // found the release, one older than the installed program's version record is never
+    // installed: an old signed release replayed by a server stays old.
+    if (result != ukNoNewVersion) {
+        const version::tfvi release = AnnouncedVersion(control);
+        const version::tfvi installed =
+            GetFileVersion(control.readPath(update, QStringLiteral("localversion")));
+        if (!HasUnknownWord(release) && !HasUnknownWord(installed) && IsLower(release, installed)) {
+            ReportStatus(StatusId::VersionCheck,
+                         QStringLiteral("Release %1 older than installed %2")
+                             .arg(VersionToText(release), VersionToText(installed)),
+                         0, 3);
+            ReportStatus(StatusId::NoNewVersion, {}, 0, 4);
+            result = ukNoNewVersion;
+        }
     }
     return result;
 }

@@ -34,6 +34,20 @@ if(TARGET engine_test_support AND TARGET tessalune-update)
         PROPERTIES TIMEOUT 120 LABELS "cli;selfupdate"
         DISCOVERY_TIMEOUT 30
         DISCOVERY_MODE PRE_TEST)
+
+    # publish and apply together: what a release delivers, and what an installed key lets in.
+    add_executable(published_release_test
+        ${CMAKE_CURRENT_LIST_DIR}/update/PublishedReleaseTest.cpp)
+    target_link_libraries(published_release_test PRIVATE engine_test_support selfupdate_signing)
+    target_compile_definitions(published_release_test PRIVATE
+        TESSALUNE_UPDATE_TOOL="$<TARGET_FILE:tessalune-update>"
+        TESSALUNE_DEMO_V1="$<TARGET_FILE:update_demo_v1>"
+        TESSALUNE_DEMO_V2="$<TARGET_FILE:update_demo_v2>")
+    add_dependencies(published_release_test tessalune-update upd update_demo_v1 update_demo_v2)
+    gtest_discover_tests(published_release_test
+        PROPERTIES TIMEOUT 120 LABELS "cli;selfupdate"
+        DISCOVERY_TIMEOUT 30
+        DISCOVERY_MODE PRE_TEST)
 endif()
 
 if(TARGET tessalune-update)

@@ -14,14 +14,16 @@ std::optional<QStringList> ExpandPublicKeyOption(const QStringList& arguments, Q
             continue;
         }
         if (i + 1 >= arguments.size()) {
-            *error = QStringLiteral("--public-key needs a key or a key file");
+            *error =
+                QStringLiteral("--public-key precisa de uma chave ou de um ficheiro de chaves");
             return std::nullopt;
         }
         const QString given = arguments[++i];
         const auto keys = selfupdate::signing::ReadPublicKeys(
             QFile::exists(given) ? QFile::encodeName(given).toStdString() : given.toStdString());
         if (!keys) {
-            *error = QStringLiteral("%1 is neither a public key nor a file of keys").arg(given);
+            *error =
+                QStringLiteral("%1 não é uma chave pública nem um ficheiro de chaves").arg(given);
             return std::nullopt;
         }
         QStringList texts;

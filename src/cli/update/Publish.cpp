@@ -1,8 +1,12 @@
 #include "cli/update/Publish.h"
 
+#include "cli/update/UpdateCommandLine.h"
+
 #include "ini/IniFile.h"
 #include "selfupdate/apply/StagedFile.h"
+#include "selfupdate/check/InstallationFiles.h"
 #include "selfupdate/check/KeyFiles.h"
+#include "selfupdate/check/ReleaseVerification.h"
 #include "selfupdate/core/Checksums.h"
 #include "selfupdate/core/VersionText.h"
 #include "settings/ReplacingFile.h"
@@ -15,6 +19,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 
 namespace updatecli {
 namespace {
@@ -22,6 +27,8 @@ namespace {
 constexpr int kExitPublished = 0;
 constexpr int kExitCannotPublish = 1;
 constexpr int kExitUsage = 2;
+// A release that expires later than this was meant never to expire: leave --expires out.
+constexpr int kMaxExpiryDays = 36500;
 
 const QString kNewSuffix = QStringLiteral("_NEW");
 
@@ -61,24 +68,43 @@ std::int32_t Checksum(const QString& file, bool useCrc32) {
     return useCrc32 ? selfupdate::FileCRC32(file) : selfupdate::ByteSumChecksum(file);
 }
 
-// Every file of the release but our own products: "_NEW" copies, the control file and its
-// signature, hidden files. Top-level executables are the program's components.
-QList<ReleaseFile> ListRelease(const QString& folder, const QString& controlFile) {
+// A file in a hidden folder is named by that folder: ".anterior" rather than all it keeps.
+QString SkippedName(const QString& relative) {
+    const QStringList segments = relative.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i + 1 < segments.size(); ++i)
+        if (segments[i].startsWith(QLatin1Char('.')))
+            return segments.mid(0, i + 1).join(QLatin1Char('/'));
+    return relative;
+}
+
+// Every regular file of the release but our own products (the control file and its signature)
+// and what belongs to one installation (settings, update state, logs, "_NEW" copies and other
+// leftovers, hidden files and folders), which are named in `skipped`. A link is never
+// followed: it could name anything on the publisher's machine. Top-level executables are the
+// program's components.
+QList<ReleaseFile> ListRelease(const QString& folder, const QString& controlFile,
+                               QStringList& skipped) {
     QList<ReleaseFile> files;
     const QDir root(folder);
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info(it.next());
         const QString relative = root.relativeFilePath(info.absoluteFilePath());
-        if (info.fileName().startsWith(QLatin1Char('.')) ||
-            info.fileName().endsWith(kNewSuffix, Qt::CaseInsensitive) ||
-            info.absoluteFilePath() == controlFile ||
+        if (info.absoluteFilePath() == controlFile ||
             info.absoluteFilePath() == controlFile + QStringLiteral(".sig"))
             continue;
+        if (info.isSymLink() || !info.isFile() ||
+            selfupdate::IsPerInstallationFile(relative.toStdString())) {
+            skipped.append(SkippedName(relative));
+            continue;
+        }
         const bool component = !relative.contains(QLatin1Char('/')) && info.isExecutable();
         files.append({info.absoluteFilePath(), relative,
                       component ? relative + kNewSuffix : relative, component});
     }
+    skipped.removeDuplicates();
+    skipped.sort();
     std::sort(files.begin(), files.end(), [](const ReleaseFile& a, const ReleaseFile& b) {
         if (a.component != b.component)
             return a.component; // the program's own files first
@@ -96,11 +122,12 @@ QString CheckNames(const QList<ReleaseFile>& files, const QString& appComps) {
     for (const ReleaseFile& file : files) {
         const QString name = LocalName(file.servedName).toUpper();
         if (file.component && components.contains(name))
-            return QStringLiteral("two files are both named %1").arg(LocalName(file.servedName));
+            return QStringLiteral("há dois ficheiros com o nome %1")
+                .arg(LocalName(file.servedName));
         if (file.component)
             components.append(name);
         if (!file.component && appComps.toUpper().contains(name))
-            return QStringLiteral("%1 would be taken for a program component; rename it")
+            return QStringLiteral("%1 seria tomado por um componente do programa; mude-lhe o nome")
                 .arg(file.relative);
     }
     return {};
@@ -131,20 +158,26 @@ void WriteUpdateSection(ini::IniFile& ini, const PublishOptions& options, const 
     }
 }
 
+// A release arrives whole: no file section compares a file with its own local copy, since a
+// file added in this release has none (and a missing local file needs no update under the
+// engine's default rule), and a file whose version changed may keep its byte sum.
+// A version release: every file is taken by an installation whose program is older than the
+// release, by comparing the installed program's version record with the release's.
+// A checksum or date release (a rebuild may keep its version): the update section decides, and
+// every file is taken whenever the release is; the release's version is still written, so the
+// engine can refuse it where a newer program is installed.
 void WriteFileSection(ini::IniFile& ini, int n, const ReleaseFile& file,
-                      const PublishOptions& options, bool sign) {
+                      const version::tfvi& releaseVersion, const PublishOptions& options,
+                      bool sign) {
     const std::string section = "file" + std::to_string(n);
     const QFileInfo info(file.path);
     const auto size = static_cast<int>(std::min<qint64>(info.size(), INT32_MAX));
     ini.WriteString(section, "url", Url(options.baseUrl, file.servedName).toStdString());
-    ini.WriteString(section, "localversion", ("{APP}\\" + Windows(file.relative)).toStdString());
-    const version::tfvi fileVersion =
-        version::ReadFileVersion(QFile::encodeName(file.path).toStdString());
-    if (!fileVersion.isEmpty())
+    if (options.kind == PublishOptions::Kind::Version)
+        ini.WriteString(section, "localversion", "{APP}\\" + std::string(kMainExecutable));
+    if (!releaseVersion.isEmpty())
         ini.WriteString(section, "newversion",
-                        selfupdate::VersionToText(fileVersion).toStdString());
-    ini.WriteInteger(section, "newsize", size);
-    ini.WriteInteger(section, "newchecksum", Checksum(file.path, options.useCrc32));
+                        selfupdate::VersionToText(releaseVersion).toStdString());
     ini.WriteString(section, "targetdir", TargetDir(file.relative).toStdString());
     ini.WriteInteger(section, "filesize", size);
     ini.WriteString(section, "descr", file.relative.toStdString());
@@ -153,13 +186,6 @@ void WriteFileSection(ini::IniFile& ini, int n, const ReleaseFile& file,
             selfupdate::signing::Sha256OfFile(QFile::encodeName(file.path).toStdString());
         ini.WriteString(section, "sha256", digest.value_or(std::string()));
     }
-}
-
-// "2026-12-13T10:00:00Z": the time of signing, so a replayed older release can be told apart.
-std::string SignedNow() {
-    return QDateTime::currentDateTimeUtc()
-        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"))
-        .toStdString();
 }
 
 // The detached signature over the control file's exact bytes, beside it as "<name>.sig".
@@ -196,16 +222,26 @@ std::optional<PublishOptions> ParsePublishArguments(const QStringList& arguments
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String("--kind") || argument == QLatin1String("--out") ||
-            argument == QLatin1String("--sign")) {
+            argument == QLatin1String("--sign") || argument == QLatin1String("--expires")) {
             if (i + 1 >= arguments.size()) {
-                *error = argument + QStringLiteral(" needs a value");
+                *error = argument + QStringLiteral(" precisa de um valor");
                 return std::nullopt;
             }
             const QString value = arguments[++i];
+            bool number = false;
             if (argument == QLatin1String("--out")) {
                 options.out = value;
             } else if (argument == QLatin1String("--sign")) {
                 options.signKey = value;
+            } else if (argument == QLatin1String("--expires")) {
+                options.expiresDays = value.toInt(&number);
+                if (!number || options.expiresDays < 1 || options.expiresDays > kMaxExpiryDays) {
+                    *error = QStringLiteral("--expires precisa de um número de dias de 1 a %1, "
+                                            "não \"%2\"")
+                                 .arg(kMaxExpiryDays)
+                                 .arg(value);
+                    return std::nullopt;
+                }
             } else if (value == QLatin1String("version")) {
                 options.kind = PublishOptions::Kind::Version;
             } else if (value == QLatin1String("checksum")) {
@@ -214,20 +250,20 @@ std::optional<PublishOptions> ParsePublishArguments(const QStringList& arguments
                 options.kind = PublishOptions::Kind::Date;
             } else {
                 *error =
-                    QStringLiteral("--kind is version, checksum or date, not \"%1\"").arg(value);
+                    QStringLiteral("--kind é version, checksum ou date, não \"%1\"").arg(value);
                 return std::nullopt;
             }
         } else if (argument == QLatin1String("--crc32")) {
             options.useCrc32 = true;
         } else if (argument.startsWith(QLatin1String("--"))) {
-            *error = QStringLiteral("unknown option: %1").arg(argument);
+            *error = QStringLiteral("opção desconhecida: %1").arg(argument);
             return std::nullopt;
         } else {
             positional.append(argument);
         }
     }
     if (positional.size() != 2) {
-        *error = QStringLiteral("publish needs a FOLDER and a BASEURL");
+        *error = QStringLiteral("publish precisa de uma PASTA e de um URL_BASE");
         return std::nullopt;
     }
     options.folder = positional[0];
@@ -239,19 +275,19 @@ int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err)
     QString error;
     const auto options = ParsePublishArguments(arguments, &error);
     if (!options) {
-        err << "tessalune-update: " << error << '\n' << PublishUsageText();
+        err << "tessalune-update: " << error << '\n' << kTryHelpText;
         return kExitUsage;
     }
     const QString folder = QDir(options->folder).absolutePath();
     const QString mainPath = folder + QLatin1Char('/') + QLatin1String(kMainExecutable);
     if (!QFileInfo(mainPath).isFile()) {
-        err << "tessalune-update: " << folder << " holds no " << kMainExecutable << '\n';
+        err << "tessalune-update: " << folder << " não tem o programa " << kMainExecutable << '\n';
         return kExitCannotPublish;
     }
     const version::tfvi mainVersion =
         version::ReadFileVersion(QFile::encodeName(mainPath).toStdString());
     if (options->kind == PublishOptions::Kind::Version && mainVersion.isEmpty()) {
-        err << "tessalune-update: " << mainPath << " carries no version record\n";
+        err << "tessalune-update: " << mainPath << " não tem registo de versão\n";
         return kExitCannotPublish;
     }
     const QString controlFile =
@@ -259,7 +295,8 @@ int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err)
                       ? folder + QLatin1Char('/') + QLatin1String(kControlFileName)
                       : options->out)
             .absoluteFilePath();
-    const QList<ReleaseFile> files = ListRelease(folder, controlFile);
+    QStringList skipped;
+    const QList<ReleaseFile> files = ListRelease(folder, controlFile, skipped);
     QStringList comps;
     for (const ReleaseFile& file : files)
         if (file.component)
@@ -275,49 +312,49 @@ int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err)
         keys = selfupdate::signing::ReadSecretKeyFile(
             QFile::encodeName(options->signKey).toStdString());
         if (!keys) {
-            err << "tessalune-update: " << options->signKey << " is not a secret key file\n";
+            err << "tessalune-update: " << options->signKey
+                << " não é um ficheiro de chave secreta\n";
             return kExitCannotPublish;
         }
     }
 
     ini::IniFile ini;
     WriteUpdateSection(ini, *options, mainPath, mainVersion);
+    const auto now = std::chrono::system_clock::now();
+    // The time of signing, so that a replayed older release can be told apart.
     if (keys)
-        ini.WriteString("update", "signed", SignedNow());
+        ini.WriteString("update", "signed", selfupdate::signing::UtcStamp(now));
+    if (options->expiresDays > 0)
+        ini.WriteString(
+            "update", "expires",
+            selfupdate::signing::UtcStamp(now + std::chrono::hours(24) * options->expiresDays));
     ini.WriteInteger("application", "appupdate", 1);
     ini.WriteString("application", "appname", "{APP}\\" + std::string(kMainExecutable));
     ini.WriteString("application", "appcomps", appComps.toStdString());
     ini.WriteInteger("files", "count", static_cast<int>(files.size()));
+    for (const QString& name : skipped)
+        out << "não publicado: " << name << '\n';
     for (qsizetype i = 0; i < files.size(); ++i) {
         const ReleaseFile& file = files[i];
         if (file.component && !selfupdate::apply::ReplaceByCopy(
                                   file.path, folder + QLatin1Char('/') + file.servedName)) {
-            err << "tessalune-update: cannot write " << file.servedName << '\n';
+            err << "tessalune-update: não é possível escrever " << file.servedName << '\n';
             return kExitCannotPublish;
         }
-        WriteFileSection(ini, static_cast<int>(i + 1), file, *options, keys.has_value());
+        WriteFileSection(ini, static_cast<int>(i + 1), file, mainVersion, *options,
+                         keys.has_value());
         out << Url(options->baseUrl, file.servedName) << '\n';
     }
     if (!WriteControlFile(controlFile, ini)) {
-        err << "tessalune-update: cannot write " << controlFile << '\n';
+        err << "tessalune-update: não é possível escrever " << controlFile << '\n';
         return kExitCannotPublish;
     }
     if (keys && !WriteSignature(controlFile, ini, *keys)) {
-        err << "tessalune-update: cannot write " << controlFile << ".sig\n";
+        err << "tessalune-update: não é possível escrever " << controlFile << ".sig\n";
         return kExitCannotPublish;
     }
-    out << "control file: " << controlFile << '\n';
+    out << "ficheiro de controlo: " << controlFile << '\n';
     return kExitPublished;
-}
-
-QString PublishUsageText() {
-    return QStringLiteral(
-        "  tessalune-update publish FOLDER BASEURL [--kind version|checksum|date] [--out FILE]\n"
-        "                           [--crc32] [--sign KEYFILE]\n"
-        "publish  writes the control file (FOLDER/TestWU.INF unless --out) for the release in\n"
-        "         FOLDER served at BASEURL; the program's executables get \"_NEW\" copies.\n"
-        "         --sign adds each file's SHA-256 and signs the control file (NAME.sig).\n"
-        "         exit 0: written, 1: the folder cannot be published, 2: usage error.\n");
 }
 
 } // namespace updatecli

@@ -1,11 +1,13 @@
 // tessalune-update publish FOLDER BASEURL [--kind version|checksum|date] [--out FILE] [--crc32]
-//                          [--sign KEYFILE]
+//                          [--sign KEYFILE] [--expires DAYS]
 //
 // Writes the update control file for a release folder that will be served at BASEURL: the
 // update section (by the main executable's version record, checksum or date), the application
-// section for the program's own executables, and one file section per file. The executables
-// are published under "_NEW" names (copies made beside them), which the companion updater
-// puts in place under their installed names.
+// section for the program's own executables, and one file section per file, taken by every
+// installation older than the release. The executables are published under "_NEW" names
+// (copies made beside them), which the companion updater puts in place under their installed
+// names. Files of one installation found in the folder (settings, update state, logs,
+// leftovers of an update) are never published.
 #pragma once
 
 #include <QString>
@@ -28,6 +30,7 @@ struct PublishOptions {
     QString out;           // empty: FOLDER/TestWU.INF
     bool useCrc32 = false; // the engine's UseCRC32 (off in the program): which checksum to write
     QString signKey;       // the publisher's secret key file; empty: an unsigned release
+    int expiresDays = 0;   // days until the release expires; 0: it never does
 };
 
 // The arguments after "publish"; on failure nothing and the reason in *error.
@@ -36,7 +39,5 @@ std::optional<PublishOptions> ParsePublishArguments(const QStringList& arguments
 // Publishes; returns 0 when the control file was written, 1 when the folder cannot be
 // published, 2 for a usage error. Progress lines go to out, failures to err.
 int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err);
-
-QString PublishUsageText();
 
 } // namespace updatecli

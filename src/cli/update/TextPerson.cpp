@@ -4,7 +4,7 @@ namespace updatecli {
 
 bool TextPerson::AskLogin(const QString& caption, QString&, QString&) {
     err_ << "tessalune-update: " << caption
-         << ": credentials needed; give them with --set UserID=... --set Password=...\n";
+         << ": são precisas credenciais; dê-as com --set UserID=... --set Password=...\n";
     err_.flush();
     return false;
 }

@@ -1,7 +1,8 @@
-// The command line of tessalune-update:
+// The command line of tessalune-update's engine commands:
 //   tessalune-update check URL [--set Property=Value ...]
 //   tessalune-update fetch URL FOLDER [--set Property=Value ...]
 //   tessalune-update apply URL APPFOLDER [--set Property=Value ...] [--restart]
+// (publish, keygen and publickey read their own arguments.)
 #pragma once
 
 #include <QList>
@@ -28,6 +29,9 @@ struct ParsedCommand {
 // arguments without the program name.
 ParsedCommand ParseUpdateCommandLine(const QStringList& arguments);
 
+// The whole help of tessalune-update (--help).
 QString UsageText();
+// After a usage error: where the help is.
+inline constexpr char kTryHelpText[] = "Experimente 'tessalune-update --help'.\n";
 
 } // namespace updatecli

@@ -1,4 +1,5 @@
-// tessalune-update: what the update engine sees, for publishers checking their server.
+// tessalune-update: what the update engine sees, for publishers checking their server, and the
+// publisher's own commands.
 #include "cli/update/Keygen.h"
 #include "cli/update/PublicKeyOption.h"
 #include "cli/update/Publish.h"
@@ -19,11 +20,13 @@ int main(int argc, char** argv) {
     arguments.removeFirst();
     if (arguments.size() == 1 &&
         (arguments[0] == QLatin1String("--help") || arguments[0] == QLatin1String("-h"))) {
-        out << updatecli::UsageText() << updatecli::PublishUsageText();
+        out << updatecli::UsageText();
         return 0;
     }
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("keygen"))
         return updatecli::RunKeygen(arguments.mid(1), out, err);
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("publickey"))
+        return updatecli::RunPublicKey(arguments.mid(1), out, err);
     if (!arguments.isEmpty() && arguments[0] == QLatin1String("publish"))
         return updatecli::RunPublish(arguments.mid(1), out, err);
     QString keyError;
@@ -34,7 +37,7 @@ int main(int argc, char** argv) {
     }
     const updatecli::ParsedCommand parsed = updatecli::ParseUpdateCommandLine(*expanded);
     if (!parsed.ok) {
-        err << "tessalune-update: " << parsed.error << '\n' << updatecli::UsageText();
+        err << "tessalune-update: " << parsed.error << '\n' << updatecli::kTryHelpText;
         return updatecli::kExitUsageOrConfiguration;
     }
     const int status = updatecli::RunUpdateCommand(parsed.command, out, err);

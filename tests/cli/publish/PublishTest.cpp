@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <utime.h>
 
@@ -66,16 +67,17 @@ TEST(PublishTool, WritesAControlFileTheEngineReadsBack) {
               QStringLiteral("helper_NEW tessalune_NEW"));
     ASSERT_EQ(control.readInteger("files", "count", 0), 3);
 
+    // Every file is taken by an installation whose program is older than the release: none
+    // is compared with a local copy of its own (a new file has none) nor by its byte sum.
     const struct {
         const char* served;   // below the base address
         const char* original; // in the release folder
-        const char* local;
         const char* target;
     } expected[] = {
-        {"helper_NEW", "helper", "{APP}\\helper", "{APP}\\"},
-        {"tessalune_NEW", "tessalune", "{APP}\\tessalune", "{APP}\\"},
+        {"helper_NEW", "helper", "{APP}\\"},
+        {"tessalune_NEW", "tessalune", "{APP}\\"},
         {"dados/tabelas/iban%20paises.dat", "dados/tabelas/iban paises.dat",
-         "{APP}\\dados\\tabelas\\iban paises.dat", "{APP}\\dados\\tabelas\\"},
+         "{APP}\\dados\\tabelas\\"},
     };
     for (int n = 1; n <= 3; ++n) {
         const auto& e = expected[n - 1];
@@ -83,16 +85,15 @@ TEST(PublishTool, WritesAControlFileTheEngineReadsBack) {
         const QString file = release.path(e.original);
         const auto size = static_cast<std::int32_t>(QFileInfo(file).size());
         EXPECT_EQ(control.readText(section, "url"), kBase + QLatin1String(e.served)) << n;
-        EXPECT_EQ(control.readText(section, "localversion"), QLatin1String(e.local)) << n;
-        EXPECT_EQ(control.readText(section, "targetdir"), QLatin1String(e.target)) << n;
-        EXPECT_EQ(control.readChecksum(section, "newchecksum"), selfupdate::ByteSumChecksum(file))
+        EXPECT_EQ(control.readText(section, "localversion"), QStringLiteral("{APP}\\tessalune"))
             << n;
-        EXPECT_EQ(control.readInteger(section, "newsize", 0), size) << n;
+        EXPECT_EQ(control.readText(section, "newversion"), QStringLiteral("2.10.3.1400")) << n;
+        EXPECT_EQ(control.readText(section, "targetdir"), QLatin1String(e.target)) << n;
+        EXPECT_EQ(control.readChecksum(section, "newchecksum"), -1) << n;
+        EXPECT_EQ(control.readInteger(section, "newsize", 0), 0) << n;
         EXPECT_EQ(control.readInteger(section, "filesize", 0), size) << n;
         EXPECT_EQ(control.readText(section, "descr"), QString::fromUtf8(e.original)) << n;
     }
-    EXPECT_EQ(control.readText("file2", "newversion"), QStringLiteral("2.10.3.1400"));
-    EXPECT_EQ(control.readText("file1", "newversion"), QString());
     // The "_NEW" copies are what the server hands out: the same bytes, still executable.
     EXPECT_EQ(ReadBytes(release.folder / "tessalune_NEW"), ReadBytes(release.folder / "tessalune"));
     EXPECT_NE(ModeOf(release.folder / "tessalune_NEW") & 0100, 0u);
@@ -134,6 +135,73 @@ TEST(PublishTool, SignedReleasesCarryDigestsAndASignature) {
     EXPECT_EQ(Publish({Q(release.folder.path()), kBase, "--sign"}).exitCode, 2);
 }
 
+// A release folder copied from a used installation: what belongs to that installation stays out
+// of the control file, and publish names what it left out.
+TEST(PublishTool, NeverPublishesFilesOfAnInstallation) {
+    const struct {
+        const char* path;
+        bool published;
+    } cases[] = {
+        {"controlo.ini", false},
+        {"Controlo.DAT", false},
+        {"dados/controlo.ini", false},
+        {"tessalune-update.ini", false},
+        {"WUPDATE.INI", false},
+        {"WUPDATE.LOG", false},
+        {"dados/registo.log", false},
+        {"WUPD4f2a.tmp", false},
+        {"tabela.dat_NEW", false},
+        {".anterior/tessalune", false},
+        {"dados/.tabela.dat.123.4.tmp", false},
+        {"tessalune-update.pub", true},
+        {"controlo.txt", true},
+        {"dados/novo.dat", true},
+    };
+    Release release;
+    for (const auto& c : cases) {
+        std::filesystem::create_directories((release.folder / c.path).parent_path());
+        WriteBytes(release.folder / c.path, "x");
+    }
+    std::filesystem::create_symlink("/etc/passwd", release.folder / "ligacao.dat");
+
+    const ToolRun run = Publish({Q(release.folder.path()), kBase});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ControlFile control(release.path("TestWU.INF"));
+    QStringList described;
+    for (int n = 1; n <= control.readInteger("files", "count", 0); ++n)
+        described.append(control.readText(selfupdate::FileSectionName(n), "descr"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(described.contains(QString::fromUtf8(c.path)), c.published) << c.path;
+        const QString named = c.path[0] == '.' ? QStringLiteral(".anterior") : c.path;
+        EXPECT_EQ(run.out.contains(QStringLiteral("não publicado: ") + named), !c.published)
+            << c.path;
+    }
+    EXPECT_FALSE(described.contains("ligacao.dat")) << "a link is never followed";
+}
+
+// --expires: the moment the release stops being installed, signed with the rest.
+TEST(PublishTool, AnExpiryIsWrittenAndSigned) {
+    Release release;
+    TempFolder keys;
+    const auto pair = selfupdate::signing::GenerateKeyPair();
+    ASSERT_TRUE(pair && selfupdate::signing::WriteNewKeyPair(keys / "release.key", *pair).ok);
+    const auto now = std::chrono::system_clock::now();
+    ASSERT_EQ(Publish({Q(release.folder.path()), kBase, "--sign", Q(keys / "release.key"),
+                       "--expires", "30"})
+                  .exitCode,
+              0);
+    const std::string bytes = ReadBytes(release.folder / "TestWU.INF");
+    EXPECT_EQ(selfupdate::signing::VerifyControlFile(
+                  bytes, ReadBytes(release.folder / "TestWU.INF.sig"), {pair->publicKey}, "")
+                  .verdict,
+              selfupdate::signing::ReleaseVerdict::Accepted);
+    const QString expires = ControlFile(release.path("TestWU.INF")).readText("update", "expires");
+    EXPECT_EQ(expires.toStdString().substr(0, 10),
+              selfupdate::signing::UtcStamp(now + std::chrono::hours(24 * 30)).substr(0, 10));
+    EXPECT_FALSE(selfupdate::signing::HasExpired(bytes, now + std::chrono::hours(24 * 29)));
+    EXPECT_TRUE(selfupdate::signing::HasExpired(bytes, now + std::chrono::hours(24 * 31)));
+}
+
 TEST(PublishTool, ChecksumAndDateKindsAndTheCrcVariant) {
     Release release;
     const QDateTime when(QDate(2024, 4, 21), QTime(14, 30, 5));
@@ -148,6 +216,10 @@ TEST(PublishTool, ChecksumAndDateKindsAndTheCrcVariant) {
     EXPECT_EQ(checksum.readChecksum("update", "newchecksum"),
               selfupdate::ByteSumChecksum(release.path("tessalune")));
     EXPECT_EQ(checksum.readText("update", "newversion"), QString());
+    // The update section decides; every file comes with the release, and still says which
+    // version it belongs to.
+    EXPECT_EQ(checksum.readText("file3", "localversion"), QString());
+    EXPECT_EQ(checksum.readText("file3", "newversion"), QStringLiteral("2.10.3.1400"));
     EXPECT_FALSE(std::filesystem::exists(release.folder / "TestWU.INF"));
 
     ASSERT_EQ(Publish({Q(release.folder.path()), kBase, "--kind", "date", "--out", out}).exitCode,
@@ -157,10 +229,13 @@ TEST(PublishTool, ChecksumAndDateKindsAndTheCrcVariant) {
     EXPECT_EQ(dated.readText("update", "time"), QStringLiteral("14:30"));
     EXPECT_EQ(dated.readDateTime("update"), QDateTime(QDate(2024, 4, 21), QTime(14, 30)));
 
-    ASSERT_EQ(Publish({Q(release.folder.path()), kBase, "--crc32", "--out", out}).exitCode, 0);
+    ASSERT_EQ(
+        Publish({Q(release.folder.path()), kBase, "--kind", "checksum", "--crc32", "--out", out})
+            .exitCode,
+        0);
     ControlFile crc(out);
-    EXPECT_EQ(crc.readChecksum("file3", "newchecksum"),
-              selfupdate::FileCRC32(release.path("dados/tabelas/iban paises.dat")));
+    EXPECT_EQ(crc.readChecksum("update", "newchecksum"),
+              selfupdate::FileCRC32(release.path("tessalune")));
 }
 
 TEST(PublishTool, RefusesWhatCannotBePublished) {
@@ -180,6 +255,8 @@ TEST(PublishTool, RefusesWhatCannotBePublished) {
          {},
          1},
         {"unknown kind", [](Release&) {}, {"--kind", "size"}, 2},
+        {"expiry of no days", [](Release&) {}, {"--expires", "0"}, 2},
+        {"expiry that is no number", [](Release&) {}, {"--expires", "amanhã"}, 2},
         {"missing address", [](Release&) {}, {"--out"}, 2},
     };
     for (const auto& c : cases) {

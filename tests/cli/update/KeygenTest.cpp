@@ -16,10 +16,9 @@ struct ToolRun {
     std::string err;
 };
 
-ToolRun Keygen(const QStringList& arguments) {
+ToolRun RunTool(const QString& command, const QStringList& arguments) {
     QProcess tool;
-    tool.start(QStringLiteral(TESSALUNE_UPDATE_TOOL),
-               QStringList{QStringLiteral("keygen")} + arguments);
+    tool.start(QStringLiteral(TESSALUNE_UPDATE_TOOL), QStringList{command} + arguments);
     ToolRun run;
     if (tool.waitForFinished(30000)) {
         run.exitCode = tool.exitCode();
@@ -27,6 +26,10 @@ ToolRun Keygen(const QStringList& arguments) {
         run.err = tool.readAllStandardError().toStdString();
     }
     return run;
+}
+
+ToolRun Keygen(const QStringList& arguments) {
+    return RunTool(QStringLiteral("keygen"), arguments);
 }
 
 TEST(KeygenTool, WritesAKeyPairOnceAndPrintsThePublicKey) {
@@ -45,6 +48,24 @@ TEST(KeygenTool, WritesAKeyPairOnceAndPrintsThePublicKey) {
 
     EXPECT_EQ(Keygen({}).exitCode, 2);
     EXPECT_EQ(Keygen({key, key}).exitCode, 2);
+}
+
+// publickey gives the public key of a secret key file (what a release built for that key
+// carries), and nothing for a file that is not a secret key.
+TEST(KeygenTool, PublicKeyOfASecretKey) {
+    testing_support::TempFolder folder;
+    const QString key = QString::fromStdString((folder / "release.key").string());
+    ASSERT_EQ(Keygen({key}).exitCode, 0);
+
+    const ToolRun derived = RunTool(QStringLiteral("publickey"), {key});
+    EXPECT_EQ(derived.exitCode, 0) << derived.err;
+    EXPECT_EQ(derived.out, testing_support::ReadBytes(folder / "release.key.pub"));
+
+    const ToolRun missing = RunTool(QStringLiteral("publickey"), {key + ".nenhuma"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("não é um ficheiro de chave secreta"), std::string::npos)
+        << missing.err;
+    EXPECT_EQ(RunTool(QStringLiteral("publickey"), {}).exitCode, 2);
 }
 
 } // namespace

@@ -117,13 +117,15 @@ TEST_F(UpdateTool, VerdictsAndExitStatuses) {
          2,
          {},
          "invalid value"},
-        {"missing URL", {"check"}, 2, {}, "check needs exactly one URL"},
-        {"unknown command", {"publicar", "x"}, 2, {}, "unknown command: publicar"},
+        {"missing URL", {"check"}, 2, {}, "check precisa de um URL"},
+        {"unknown command", {"publicar", "x"}, 2, {}, "comando desconhecido: publicar"},
+        {"unknown option", {"check", "x", "--verbose"}, 2, {}, "opção desconhecida: --verbose"},
+        {"no command", {}, 2, {}, "Experimente 'tessalune-update --help'."},
         {"fetch without folder",
          {"fetch", "http://127.0.0.1:1/x"},
          2,
          {},
-         "fetch needs a URL and a FOLDER"},
+         "fetch precisa de um URL e de uma PASTA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,9 +77,17 @@ QString SkippedName(const QString& relative) {
     return relative;
 }
 
-// Every regular file of the release but our own products (the control file and its signature)
-// and what belongs to one installation (settings, update state, logs, "_NEW" copies and other
-// leftovers, hidden files and folders), which are named in `skipped`. A link is never
+// "NAME_NEW" beside the top-level executable NAME: the copy an earlier publish made.
+bool IsOwnComponentCopy(const QDir& root, const QString& relative) {
+    if (relative.contains(QLatin1Char('/')) || !relative.endsWith(kNewSuffix))
+        return false;
+    const QFileInfo original(root.filePath(relative.chopped(kNewSuffix.size())));
+    return original.isFile() && !original.isSymLink() && original.isExecutable();
+}
+
+// Every regular file of the release but our own products (the control file, its signature and
+// the "_NEW" copies) and what belongs to one installation (settings, update state, logs, other
+// leftovers of updates, hidden files and folders), which are named in `skipped`. A link is never
 // followed: it could name anything on the publisher's machine. Top-level executables are the
 // program's components.
 QList<ReleaseFile> ListRelease(const QString& folder, const QString& controlFile,
@@ -92,7 +100,8 @@ QList<ReleaseFile> ListRelease(const QString& folder, const QString& controlFile
         const QFileInfo info(it.next());
         const QString relative = root.relativeFilePath(info.absoluteFilePath());
         if (info.absoluteFilePath() == controlFile ||
-            info.absoluteFilePath() == controlFile + QStringLiteral(".sig"))
+            info.absoluteFilePath() == controlFile + QStringLiteral(".sig") ||
+            IsOwnComponentCopy(root, relative))
             continue;
         if (info.isSymLink() || !info.isFile() ||
             selfupdate::IsPerInstallationFile(relative.toStdString())) {

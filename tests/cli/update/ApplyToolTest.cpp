@@ -44,11 +44,7 @@ protected:
     QString controlUrl() const { return server.url("/files/TestWU.INF"); }
 
     ToolRun Tool(const QStringList& arguments) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home());
-        environment.insert("XDG_CONFIG_HOME", home() + "/.config");
-        environment.remove("XDG_DOCUMENTS_DIR");
-        environment.insert("TMPDIR", tmp());
+        QProcessEnvironment environment = PersonEnvironment(home(), tmp());
         environment.insert("TESSALUNE_SELF_TEST_TIMEOUT_MS", kSelfTestLimitMs);
         return RunTool(arguments, dir.path(), environment);
     }

@@ -52,12 +52,7 @@ public:
     QString controlFile() const { return release() + "/TestWU.INF"; }
 
     ToolRun Tool(const QStringList& arguments) const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home());
-        environment.insert("XDG_CONFIG_HOME", home() + "/.config");
-        environment.remove("XDG_DOCUMENTS_DIR");
-        environment.insert("TMPDIR", tmp());
-        return RunTool(arguments, dir.path(), environment);
+        return RunTool(arguments, dir.path(), PersonEnvironment(home(), tmp()));
     }
     ToolRun Publish(const QStringList& options = {}) const {
         return Tool(QStringList{"publish", release(), server.url("/files")} + options);

@@ -14,6 +14,18 @@ struct ToolRun {
     QString err;
 };
 
+// The environment of a person whose home and temporary folder are the ones given: the update
+// state, the update log and the update's temporary files stay there, away from whoever runs
+// the tests.
+inline QProcessEnvironment PersonEnvironment(const QString& home, const QString& tmp) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.remove("XDG_DOCUMENTS_DIR");
+    environment.insert("TMPDIR", tmp);
+    return environment;
+}
+
 inline ToolRun
 RunTool(const QStringList& arguments, const QString& workDir,
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {

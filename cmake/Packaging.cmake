@@ -52,6 +52,37 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/tessalune.metainfo.xml.in
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${TESSALUNE_APP_ID}.metainfo.xml
         DESTINATION ${_folder}/share/metainfo)
 
+# Every archive carries the publisher's public key beside its programs (tessalune-update.pub),
+# so they refuse unsigned, altered and older releases. The key is read when the archive is made:
+# from TESSALUNE_RELEASE_PUBLIC_KEY in the environment (scripts/release.sh sets it from the key
+# it signs with), else from the key the programs are built with (TESSALUNE_UPDATE_PUBLIC_KEY).
+# Making an archive without a key needs TESSALUNE_UNSIGNED_RELEASE: ON in the build
+# configuration, or 1 in the environment; its programs accept unsigned releases.
+option(TESSALUNE_UNSIGNED_RELEASE
+       "Allow release archives without the publisher's public key (their programs accept unsigned releases)"
+       OFF)
+set(_key_name tessalune-update.pub)
+install(CODE "
+set(_key \"\$ENV{TESSALUNE_RELEASE_PUBLIC_KEY}\")
+if(_key STREQUAL \"\")
+    set(_key \"${TESSALUNE_UPDATE_PUBLIC_KEY}\")
+endif()
+string(STRIP \"\${_key}\" _key)
+string(LENGTH \"\${_key}\" _length)
+if(NOT _key STREQUAL \"\" AND (_length LESS 44 OR NOT _key MATCHES \"^[A-Za-z0-9+/=, ]+\$\"))
+    message(FATAL_ERROR \"'\${_key}' is not a public key (base64, comma-separated)\")
+elseif(NOT _key STREQUAL \"\")
+    set(_written \"${CMAKE_BINARY_DIR}/packaging/${_key_name}\")
+    file(WRITE \"\${_written}\" \"\${_key}\\n\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${_folder}\" TYPE FILE
+         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ FILES \"\${_written}\")
+elseif(${TESSALUNE_UNSIGNED_RELEASE} OR \"\$ENV{TESSALUNE_UNSIGNED_RELEASE}\" STREQUAL \"1\")
+    message(STATUS \"Release archive without a public key: its programs accept unsigned releases\")
+else()
+    message(FATAL_ERROR \"A release archive carries the publisher's public key: make it with scripts/release.sh --sign KEYFILE, or set TESSALUNE_RELEASE_PUBLIC_KEY (the output of tessalune-update publickey KEYFILE). An archive whose programs accept unsigned releases needs TESSALUNE_UNSIGNED_RELEASE=1.\")
+endif()
+")
+
 set(CPACK_GENERATOR TGZ)
 set(CPACK_PACKAGE_NAME tessalune)
 set(CPACK_PACKAGE_VENDOR Tessalune)

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Builds the release archive and publishes its contents as an update, in one command:
 #
-#   scripts/release.sh [--base-url URL] [--kind version|checksum|date] [--sign KEYFILE] SERVE_FOLDER
+#   scripts/release.sh --sign KEYFILE [--base-url URL] [--kind version|checksum|date]
+#                      [--expires DAYS] SERVE_FOLDER
+#   scripts/release.sh --unsigned [--base-url URL] [--kind ...] [--expires DAYS] SERVE_FOLDER
+#
+# KEYFILE is the publisher's secret key (`tessalune-update keygen KEYFILE`). The archive carries
+# its public key beside the programs, so the programs it installs refuse unsigned, altered and
+# older releases, and the release is signed with it. --unsigned makes an archive without a key,
+# whose programs accept any release: only for trying things out.
 #
 # SERVE_FOLDER is the root of a static web server. The release goes into the sub-folder the
 # program's control-file address names (for the default http://127.0.0.1:8080/wuTestWU/TestWU.INF:
@@ -9,20 +16,22 @@
 # `tessalune-update publish` writes for them, the archive itself for first installations, and
 # the screenshot the desktop metainfo points at. An earlier release there is replaced.
 # --base-url serves the release from another address than the one built into the program
-# (the program then needs TESSALUNE_UPDATE_URL); --kind and --sign go to publish.
+# (the program then needs TESSALUNE_UPDATE_URL); --kind, --expires and --sign go to publish.
 # Builds into build/ (or $BUILD_DIR).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 
 usage() {
-    echo "usage: $0 [--base-url URL] [--kind version|checksum|date] [--sign KEYFILE] SERVE_FOLDER" >&2
+    echo "usage: $0 (--sign KEYFILE | --unsigned) [--base-url URL] [--kind version|checksum|date] [--expires DAYS] SERVE_FOLDER" >&2
     exit 2
 }
 
 base_url=""
 publish_options=()
 serve=""
+key=""
+unsigned=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --base-url)
@@ -30,13 +39,20 @@ while [ $# -gt 0 ]; do
         base_url=$2
         shift 2
         ;;
-    --kind | --sign)
+    --kind | --expires)
+        [ $# -ge 2 ] || usage
+        publish_options+=("$1" "$2")
+        shift 2
+        ;;
+    --sign)
         [ $# -ge 2 ] || usage
         # publish reads the key itself, from wherever the command is run.
-        value=$2
-        [ "$1" = --sign ] && value=$(realpath -- "$2")
-        publish_options+=("$1" "$value")
+        key=$(realpath -- "$2")
         shift 2
+        ;;
+    --unsigned)
+        unsigned=1
+        shift
         ;;
     -*) usage ;;
     *)
@@ -47,6 +63,11 @@ while [ $# -gt 0 ]; do
     esac
 done
 [ -n "$serve" ] || usage
+if [ -n "$key" ] && [ -n "$unsigned" ] || [ -z "$key$unsigned" ]; then
+    echo "$0: a release is signed (--sign KEYFILE) or, explicitly, --unsigned" >&2
+    usage
+fi
+[ -z "$key" ] || [ -f "$key" ] || { echo "$0: $key: no such key file" >&2; exit 2; }
 mkdir -p "$serve"
 serve=$(realpath -- "$serve")
 
@@ -68,8 +89,17 @@ without_scheme=${base_url#*://}
 sub_folder=${without_scheme#*/}
 sub_folder=${sub_folder%/}
 
+# The archive carries the public key of the key that signs the release (read from the secret key
+# itself, so the two always belong together).
+if [ -n "$key" ]; then
+    public_key=$("$build/bin/tessalune-update" publickey "$key")
+    publish_options+=(--sign "$key")
+    archive_environment=(TESSALUNE_RELEASE_PUBLIC_KEY="$public_key")
+else
+    archive_environment=(TESSALUNE_UNSIGNED_RELEASE=1)
+fi
 archive_name=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-(cd "$build" && cpack -G TGZ -B "$build/packages" >/dev/null)
+(cd "$build" && env "${archive_environment[@]}" cpack -G TGZ -B "$build/packages" >/dev/null)
 archive="$build/packages/$archive_name.tar.gz"
 
 # The new release is put together beside the old one and swapped in at the end, so the server

@@ -32,7 +32,8 @@ folder="$work/tessalune"
 expected=(tessalune-desktop.sh README.md man/man1/tessalune-dc.1 man/man1/tessalune-update.1
     share/metainfo/pt.tessalune.Tessalune.metainfo.xml
     share/icons/pt.tessalune.Tessalune-32x32.png
-    share/icons/pt.tessalune.Tessalune-128x128.png)
+    share/icons/pt.tessalune.Tessalune-128x128.png
+    tessalune-update.pub)
 for file in "${expected[@]}"; do
     [ -f "$folder/$file" ] || fail "missing $file"
 done

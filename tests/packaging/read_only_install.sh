@@ -5,13 +5,16 @@
 # say, when "Obter actualização" is pressed, that it cannot update, download nothing, and the
 # program must go on to its main window and close cleanly, leaving its folder as it was.
 #
-#   read_only_install.sh ARCHIVE SHOTS CLOSER GRABBER SEEDER
+#   read_only_install.sh ARCHIVE SHOTS CLOSER GRABBER SEEDER KEYFILE
+# (KEYFILE: the secret key whose public key the archive carries; the newer release is signed
+# with it.)
 set -euo pipefail
 archive=$(realpath -- "$1")
 shots=$2
 closer=$3
 grabber=$4
 seeder=$5
+key=$6
 
 lib="$(dirname "$(realpath -- "${BASH_SOURCE[0]}")")/session_lib.sh"
 . "$lib"
@@ -40,7 +43,7 @@ rm -f "$work/serve/wuTestWU/controlo.ini"
 printf '\n' >>"$work/serve/wuTestWU/tessalune"
 start_web_server "$work/serve" "$work/server.log"
 "$folder/tessalune-update" publish "$work/serve/wuTestWU" "http://127.0.0.1:$port/wuTestWU/" \
-    --kind checksum --out "$work/serve/wuTestWU/TestWU.INF" >/dev/null
+    --kind checksum --sign "$key" --out "$work/serve/wuTestWU/TestWU.INF" >/dev/null
 
 folder_snapshot "$folder" >"$work/before"
 

@@ -10,8 +10,10 @@
 # step go to SHOTS. Then a release whose program cannot start is applied from the command line
 # and undone whole: every installed file is again as it was, byte for byte, with its mode.
 #
-#   self_update.sh ARCHIVE SOURCE_ROOT NEXT_BUILD_DIR SHOTS CLOSER GRABBER SEEDER
+#   self_update.sh ARCHIVE SOURCE_ROOT NEXT_BUILD_DIR SHOTS CLOSER GRABBER SEEDER KEYFILE
 #
+# KEYFILE is the secret key whose public key the archive carries: N+1 and the broken release
+# are signed with it, as its programs accept nothing else.
 # NEXT_BUILD_DIR keeps the build of N+1 between runs, so a second run builds nothing new.
 set -euo pipefail
 archive=$(realpath -- "$1")
@@ -21,6 +23,7 @@ shots=$4
 closer=$5
 grabber=$6
 seeder=$7
+key=$(realpath -- "$8")
 
 here=$(dirname "$(realpath -- "${BASH_SOURCE[0]}")")
 . "$here/session_lib.sh"
@@ -62,7 +65,7 @@ if [ ! -f "$next_build/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$next_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DTESSALUNE_VERSION="$next" -DTESSALUNE_BUILD="$build" -DTESSALUNE_BENCH=OFF >/dev/null
 fi
-BUILD_DIR="$next_build" bash "$root/scripts/release.sh" --base-url "$base_url" "$work/serve" \
+BUILD_DIR="$next_build" bash "$root/scripts/release.sh" --sign "$key" --base-url "$base_url" "$work/serve" \
     >"$work/release.log" 2>&1 || { cat "$work/release.log" >&2; fail "release.sh"; }
 release="$work/serve/wuTestWU"
 tr -d '\r' <"$release/TestWU.INF" | grep -qx "newversion=$next.$build" ||
@@ -189,7 +192,7 @@ PY
 echo "Uma linha que a versão defeituosa acrescentou." >>"$work/broken/tessalune/README.md"
 mv "$work/broken/tessalune" "$broken_release"
 "$folder/tessalune-update" publish "$broken_release" "http://127.0.0.1:$port/defeituosa/" \
-    --kind checksum --out "$broken_release/TestWU.INF" >/dev/null
+    --kind checksum --sign "$key" --out "$broken_release/TestWU.INF" >/dev/null
 folder_snapshot "$folder" controlo.ini >"$work/before-broken"
 "$folder/tessalune-update" apply "http://127.0.0.1:$port/defeituosa/TestWU.INF" "$folder" \
     >"$work/apply-broken" 2>&1 && fail "the broken release was reported as applied"

@@ -26,6 +26,7 @@ namespace {
 // A control file is a few kilobytes; anything this large is refused while it downloads.
 constexpr std::int64_t kControlFileLimit = ControlFile::kMaxBytes;
 
+// Versions compare word by word, each as a signed 32-bit integer.
 bool IsLower(const version::tfvi& a, const version::tfvi& b) {
     const auto signedWord = [](std::uint32_t w) { return static_cast<std::int32_t>(w); };
     if (signedWord(a.versionms) != signedWord(b.versionms))
@@ -274,10 +275,7 @@ bool TUpdateEngine::NeedsUpdate(QString& newVersion, QString& localName, std::in
         return false;
     localName = VersionToText(local);
     newVersion = VersionToText(fresh);
-    const auto signedWord = [](std::uint32_t w) { return static_cast<std::int32_t>(w); };
-    if (signedWord(fresh.versionms) != signedWord(local.versionms))
-        return signedWord(fresh.versionms) > signedWord(local.versionms);
-    return signedWord(fresh.versionls) > signedWord(local.versionls);
+    return IsLower(local, fresh);
 }
 
 version::tfvi TUpdateEngine::GetFileVersion(const QString& FileName) const {

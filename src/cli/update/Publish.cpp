@@ -188,6 +188,12 @@ void WriteFileSection(ini::IniFile& ini, int n, const ReleaseFile& file,
         ini.WriteString(section, "newversion",
                         selfupdate::VersionToText(releaseVersion).toStdString());
     ini.WriteString(section, "targetdir", TargetDir(file.relative).toStdString());
+    // The publisher's public key is no component to choose: a person who left it out would
+    // refuse the releases signed after the key changed.
+    if (file.relative == QLatin1String(selfupdate::signing::kInstalledKeysFileName)) {
+        ini.WriteInteger(section, "mandatory", 1);
+        ini.WriteInteger(section, "hidden", 1);
+    }
     ini.WriteInteger(section, "filesize", size);
     ini.WriteString(section, "descr", file.relative.toStdString());
     if (sign) {

@@ -177,6 +177,11 @@ TEST(PublishTool, NeverPublishesFilesOfAnInstallation) {
             << c.path;
     }
     EXPECT_FALSE(described.contains("ligacao.dat")) << "a link is never followed";
+    // The public key comes with every release, chosen or not.
+    const QString keySection = selfupdate::FileSectionName(
+        static_cast<int>(described.indexOf("tessalune-update.pub")) + 1);
+    EXPECT_TRUE(control.readFlag(keySection, "mandatory"));
+    EXPECT_TRUE(control.readFlag(keySection, "hidden"));
 }
 
 // --expires: the moment the release stops being installed, signed with the rest.

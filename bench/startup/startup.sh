@@ -59,10 +59,12 @@ for i in \$(seq $rounds); do
 done
 SH
 mkdir -m 700 "$work/runtime"
+# A display number away from the ones tests take first (xvfb-run -a starts at 99).
 # Nothing listens at the update address, so the check answers "no new version" at once.
 XDG_RUNTIME_DIR="$work/runtime" TESSALUNE_UPDATE_URL="http://127.0.0.1:9/wuTestWU/TestWU.INF" \
     QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash "$work/rounds.sh" >"$work/runs.txt"
+    xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1280x1024x24 -dpi 96" \
+    bash "$work/rounds.sh" >"$work/runs.txt"
 
 # A run that failed (no window, no display) prints no figures and is left out.
 awk 'NF == 3' "$work/runs.txt" >"$work/complete.txt"

@@ -31,8 +31,10 @@ std::filesystem::path ModulePath() {
 
 LoadedModule Open() {
     LoadedModule loaded;
-    // Never closed: transports made by the module may live as long as the program.
-    void* module = ::dlopen(ModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Never closed: transports made by the module may live as long as the program. Bound
+    // lazily, as the program's own libraries are: of libcurl's large tree only the calls a
+    // transfer makes are ever resolved.
+    void* module = ::dlopen(ModulePath().c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
         const char* why = ::dlerror();
         loaded.failure = QString::fromLocal8Bit(why ? why : "dlopen failed");

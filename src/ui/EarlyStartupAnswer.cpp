@@ -1,6 +1,7 @@
 #include "ui/EarlyStartupAnswer.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -10,6 +11,8 @@
 namespace ui {
 
 namespace {
+
+constexpr int kReapRetryMs = 20;
 
 std::unique_ptr<EarlyStartupAnswer>& Offered() {
     static std::unique_ptr<EarlyStartupAnswer> offered;
@@ -44,9 +47,16 @@ void EarlyStartupAnswer::Read() {
     if (got < 0 && errno == EAGAIN)
         return;
     notifier_->setEnabled(false);
-    // The child ends right after its byte: reaped here when it has, or at the end of the run.
-    EndChild(false);
+    ReapWhenEnded();
     emit Answered(got == 1 && byte == '1');
+}
+
+// The child ends right after its byte, though not always before the byte is read: it is
+// reaped as soon as it has ended, so it does not linger for the run as a zombie.
+void EarlyStartupAnswer::ReapWhenEnded() {
+    EndChild(false);
+    if (child_ > 0)
+        QTimer::singleShot(kReapRetryMs, this, &EarlyStartupAnswer::ReapWhenEnded);
 }
 
 void EarlyStartupAnswer::EndChild(bool kill) {

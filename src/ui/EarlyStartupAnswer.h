@@ -35,6 +35,7 @@ signals:
 
 private:
     void Read();
+    void ReapWhenEnded();
     void EndChild(bool kill);
 
     int descriptor_;

@@ -1,18 +1,33 @@
 #!/usr/bin/env bash
-# Start-up cost of tessalune against a bare Qt 6 window, in the same run on one virtual X
-# display: time from launch to the first window mapped, and resident memory after sitting
-# idle. The program starts as on a second run (encrypted settings in place, information
-# dialog switched off, so no box comes first). Runs are paired and alternate which program
-# goes first; the medians are compared. Targets: time <= 1.5x, memory <= 1.3x.
-# Usage: bench/startup/startup.sh [BUILD_DIR] [PAIRS] [IDLE_MS]
+# Start-up cost of tessalune against the skeleton of its own main window (the same widget tree,
+# texts, fonts, glyphs, style sheet and start-up picture, with no behaviour), in the same run on
+# one virtual X display: time from launch to the first window mapped, and resident memory after
+# sitting idle. A bare Qt 6 window is measured beside them for reference. The skeleton is a
+# fixed yardstick kept outside the project: it is built here from its own folder, never copied.
+# The program starts as on a second run (encrypted settings in place, information dialog
+# switched off, so no box comes first) and makes its start-up update check against an address
+# where nothing answers. Rounds rotate which program goes first; the medians are compared.
+# Targets against the skeleton: time <= 1.15x, memory <= 1.10x.
+# Usage: bench/startup/startup.sh [BUILD_DIR] [ROUNDS] [IDLE_MS]
+#   SKELETON_DIR  the skeleton's source folder (default: ../shared/startup-skeleton beside the
+#                 repository)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-$root/build}"
-pairs="${2:-15}"
+rounds="${2:-20}"
 idle="${3:-1500}"
+skeleton_src="${SKELETON_DIR:-$root/../shared/startup-skeleton}"
+if [ ! -f "$skeleton_src/CMakeLists.txt" ]; then
+    echo "startup.sh: no skeleton in $skeleton_src (set SKELETON_DIR)" >&2
+    exit 2
+fi
 
 cmake --build "$build" --target tessalune startup_bare_window startup_map_watch \
     startup_seed_settings >/dev/null
+skeleton_build="$build/bench/startup-skeleton"
+cmake -S "$skeleton_src" -B "$skeleton_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$skeleton_build" >/dev/null
+skeleton="$skeleton_build/tessalune_skeleton"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -22,35 +37,46 @@ for library in "$build"/bin/*.so; do
     [ -e "$library" ] && cp "$library" "$work/"
 done
 
-cat >"$work/pairs.sh" <<SH
+cat >"$work/rounds.sh" <<SH
 set -euo pipefail
-for i in \$(seq $pairs); do
-    rm -f "$work/controlo.dat"
-    "$build/bin/startup_seed_settings" "$work"
-    if [ \$((i % 2)) -eq 1 ]; then
-        echo "bare \$("$build/bin/startup_map_watch" $idle "$build/bin/startup_bare_window")"
-        echo "tessalune \$("$build/bin/startup_map_watch" $idle "$work/tessalune")"
-    else
-        echo "tessalune \$("$build/bin/startup_map_watch" $idle "$work/tessalune")"
-        echo "bare \$("$build/bin/startup_map_watch" $idle "$build/bin/startup_bare_window")"
-    fi
+watch="$build/bin/startup_map_watch"
+run() {
+    case "\$1" in
+    bare) echo "bare \$("\$watch" $idle "$build/bin/startup_bare_window")" ;;
+    skeleton) echo "skeleton \$("\$watch" $idle "$skeleton")" ;;
+    tessalune)
+        rm -f "$work/controlo.dat"
+        "$build/bin/startup_seed_settings" "$work"
+        echo "tessalune \$("\$watch" $idle "$work/tessalune")" ;;
+    esac
+}
+for i in \$(seq $rounds); do
+    case \$((i % 3)) in
+    0) run skeleton; run tessalune; run bare ;;
+    1) run tessalune; run bare; run skeleton ;;
+    2) run bare; run skeleton; run tessalune ;;
+    esac
 done
 SH
-QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-    bash "$work/pairs.sh" >"$work/runs.txt"
+mkdir -m 700 "$work/runtime"
+# A display number away from the ones tests take first (xvfb-run -a starts at 99).
+# Nothing listens at the update address, so the check answers "no new version" at once.
+XDG_RUNTIME_DIR="$work/runtime" TESSALUNE_UPDATE_URL="http://127.0.0.1:9/wuTestWU/TestWU.INF" \
+    QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -n $((200 + RANDOM % 600)) -s "-screen 0 1280x1024x24 -dpi 96" \
+    bash "$work/rounds.sh" >"$work/runs.txt"
 
 # A run that failed (no window, no display) prints no figures and is left out.
 awk 'NF == 3' "$work/runs.txt" >"$work/complete.txt"
 mv "$work/complete.txt" "$work/runs.txt"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-bare_ms=$(awk '$1 == "bare" { print $2 }' "$work/runs.txt" | median)
-dc_ms=$(awk '$1 == "tessalune" { print $2 }' "$work/runs.txt" | median)
-bare_kb=$(awk '$1 == "bare" { print $3 }' "$work/runs.txt" | median)
-dc_kb=$(awk '$1 == "tessalune" { print $3 }' "$work/runs.txt" | median)
+figure() { awk -v p="$1" -v c="$2" '$1 == p { print $c }' "$work/runs.txt" | median; }
 
-awk -v p="$pairs" -v bm="$bare_ms" -v tm="$dc_ms" -v bk="$bare_kb" -v tk="$dc_kb" 'BEGIN {
-    printf "paired runs:            %d (medians of the complete runs)\n", p
-    printf "                        bare Qt 6   tessalune   ratio\n"
-    printf "launch to window shown: %7.1f ms  %7.1f ms  %5.2fx (target <= 1.5x)\n", bm, tm, tm / bm
-    printf "resident when idle:     %7.0f kB  %7.0f kB  %5.2fx (target <= 1.3x)\n", bk, tk, tk / bk
+awk -v r="$rounds" -v bm="$(figure bare 2)" -v sm="$(figure skeleton 2)" \
+    -v tm="$(figure tessalune 2)" -v bk="$(figure bare 3)" -v sk="$(figure skeleton 3)" \
+    -v tk="$(figure tessalune 3)" 'BEGIN {
+    printf "rounds:                 %d (medians of the complete runs)\n", r
+    printf "                        bare Qt 6    skeleton   tessalune   tessalune/skeleton\n"
+    printf "launch to window shown: %7.1f ms  %7.1f ms  %7.1f ms  %5.2fx (target <= 1.15x)\n", bm, sm, tm, tm / sm
+    printf "resident when idle:     %7.0f kB  %7.0f kB  %7.0f kB  %5.2fx (target <= 1.10x)\n", bk, sk, tk, tk / sk
 }'

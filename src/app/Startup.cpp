@@ -3,6 +3,8 @@
 #include "selfupdate/apply/FolderAccess.h"
 #include "selfupdate/engine/UpdateEngine.h"
 #include "settings/ReadOnlySettings.h"
+#include "settings/ReplacingFile.h"
+#include "ui/EarlyStartupAnswer.h"
 #include "ui/Glyphs.h"
 #include "ui/StandardBoxes.h"
 #include "ui/StyleManager.h"
@@ -13,6 +15,7 @@
 #include <QMessageBox>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 namespace app {
 
@@ -46,8 +49,10 @@ void Startup::PrepareApplication() {
 }
 
 std::unique_ptr<ui::TdlgMainMenu> Startup::CreateMainWindow() const {
-    auto information =
-        std::make_unique<TdlgInformation>(paths_.plain, nullptr, &ui::ShowStandardError);
+    // Its controls are made only if it is shown: at most starts it only reads and writes its
+    // settings.
+    auto information = std::make_unique<TdlgInformation>(
+        paths_.plain, nullptr, &ui::ShowStandardError, InformationControls::whenShown);
     return std::make_unique<ui::TdlgMainMenu>(folder_, std::move(information));
 }
 
@@ -74,12 +79,18 @@ int RunProgram(const std::filesystem::path& folder) {
         // An update taken at start-up has ended the program before its window showed.
         if (!selfupdate::TUpdateEngine::ApplicationTerminated()) {
             window->show();
+            // The settings decrypted at start-up reach the disk beside the event loop, not
+            // before the window.
+            const std::jthread flush(
+                [plain = startup.paths().plain] { settings::SyncToDisk(plain); });
             QApplication::exec();
         }
         window.reset();
     } catch (...) {
         // Whatever escapes the run ends the program quietly.
     }
+    // A check started with the program whose answer nobody took ends with the run.
+    ui::TakeEarlyStartupAnswer();
     return 0;
 }
 

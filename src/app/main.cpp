@@ -3,6 +3,8 @@
 // update killed before the new release had proved itself is undone first.
 #include "app/SelfTest.h"
 #include "app/Startup.h"
+#include "app/StartupCheckProcess.h"
+#include "ui/EarlyStartupAnswer.h"
 #include "updater/InterruptedAtStart.h"
 
 #include <QApplication>
@@ -11,6 +13,9 @@ int main(int argc, char* argv[]) {
     if (app::IsSelfTestCommand(argc, argv))
         return app::RunSelfTest(argc, argv, app::ExecutableFolder());
     updater::FinishInterruptedUpdateAtStart(argv);
+    // The start-up update check runs beside the start, its answer taken where the main
+    // window's creation asks for it.
+    ui::OfferEarlyStartupAnswer(app::StartCheckInChildProcess(argc, argv));
     QApplication application(argc, argv);
     return app::RunProgram(app::ExecutableFolder());
 }

@@ -66,7 +66,7 @@ void Rc4Transform(const Rc4Key& key, std::span<std::uint8_t> data) {
 }
 
 void CryptFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-               std::u16string_view passPhrase, bool /*encrypt*/) {
+               std::u16string_view passPhrase, bool /*encrypt*/, Flush flush) {
     errno = 0;
     std::ifstream in(source, std::ios::binary);
     if (!in) {
@@ -84,7 +84,7 @@ void CryptFile(const std::filesystem::path& source, const std::filesystem::path&
         stream.Apply(reinterpret_cast<std::uint8_t*>(buffer.data()), count);
         out.Write(std::string_view(buffer.data(), count));
     }
-    out.Commit();
+    out.Commit(flush);
 }
 
 } // namespace settings

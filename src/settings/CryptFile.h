@@ -2,6 +2,8 @@
 // phrase, the same call for both directions.
 #pragma once
 
+#include "settings/ReplacingFile.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +19,10 @@ extern const std::u16string_view kPassPhrase;
 // stream, in 512-byte blocks; `encrypt` only names the direction, both are the same. The
 // destination is written beside itself and renamed into place, so it is never left half
 // written. Throws std::system_error when the source cannot be read or the destination
-// cannot be written; the destination is then unchanged.
+// cannot be written; the destination is then unchanged. Flush::later leaves flushing the
+// destination to disk to a later SyncToDisk.
 void CryptFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-               std::u16string_view passPhrase, bool encrypt);
+               std::u16string_view passPhrase, bool encrypt, Flush flush = Flush::now);
 
 using Sha1Digest = std::array<std::uint8_t, 20>;
 using Rc4Key = std::array<std::uint8_t, 16>;

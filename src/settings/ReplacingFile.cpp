@@ -73,8 +73,8 @@ void ReplacingFile::Write(std::string_view bytes) {
     }
 }
 
-void ReplacingFile::Commit() {
-    if (::fsync(fd_) != 0) {
+void ReplacingFile::Commit(Flush flush) {
+    if (flush == Flush::now && ::fsync(fd_) != 0) {
         throw ErrnoError(errno, target_);
     }
     const int closed = ::close(fd_);
@@ -96,6 +96,21 @@ void ReplacingFile::Discard() noexcept {
     if (!temporary_.empty()) {
         ::unlink(temporary_.c_str());
     }
+}
+
+bool SyncToDisk(const std::filesystem::path& file) {
+    const auto flushed = [](const std::filesystem::path& path, int flags) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) {
+            return false;
+        }
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        return synced;
+    };
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    return flushed(file, O_RDONLY) && flushed(folder, O_RDONLY | O_DIRECTORY);
 }
 
 } // namespace settings

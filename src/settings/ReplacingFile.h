@@ -8,6 +8,10 @@
 
 namespace settings {
 
+// Whether a replaced file is flushed to disk before it takes the target's name, or left to a
+// later SyncToDisk (the decryption at start-up, flushed once the window is up).
+enum class Flush { now, later };
+
 class ReplacingFile {
 public:
     // Creates the temporary file beside `target`. Throws std::system_error on failure.
@@ -19,9 +23,9 @@ public:
 
     // Appends bytes. Throws std::system_error on failure.
     void Write(std::string_view bytes);
-    // Flushes the content to disk and renames it over the target. Throws
-    // std::system_error on failure (the target then keeps its old content).
-    void Commit();
+    // Flushes the content to disk (unless asked for later) and renames it over the target.
+    // Throws std::system_error on failure (the target then keeps its old content).
+    void Commit(Flush flush = Flush::now);
 
 private:
     void Discard() noexcept;
@@ -31,5 +35,9 @@ private:
     int fd_ = -1;
     bool committed_ = false;
 };
+
+// Flushes `file` and its folder's entry for it to disk; false when either cannot be opened or
+// flushed. For a file written with Flush::later.
+bool SyncToDisk(const std::filesystem::path& file);
 
 } // namespace settings

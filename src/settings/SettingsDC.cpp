@@ -59,20 +59,27 @@ std::optional<IniFile> SettingsForReading(const std::filesystem::path& file) {
 }
 
 // Each write reads the file afresh so that whatever else it holds is kept; a file that
-// exists but cannot be read is never replaced, since that would lose its content.
+// exists but cannot be read is never replaced, since that would lose its content. A file that
+// already holds the values is left as it is: the information dialog destroyed unchanged at
+// every start would otherwise rewrite, and wait for the disk, before the window shows.
 template <typename Change>
 void Update(const std::filesystem::path& file, Change change) {
     if (SettingsAreReadOnly()) {
         return;
     }
     auto ini = IniFile::Load(file);
+    const bool loaded = ini.has_value();
     if (!ini) {
         if (Exists(file)) {
             throw WriteError(file);
         }
         ini.emplace();
     }
+    const std::string before = ini->Bytes();
     change(*ini);
+    if (loaded && ini->Bytes() == before) {
+        return;
+    }
     Save(file, *ini);
 }
 

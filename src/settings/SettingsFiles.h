@@ -16,7 +16,9 @@ SettingsPaths PathsBeside(const std::filesystem::path& executableFolder);
 // Start-up: when controlo.ini exists, decrypts it into controlo.dat (replacing it) and
 // deletes controlo.ini; returns false when there was no controlo.ini (the caller warns).
 // Throws std::system_error when controlo.ini exists but cannot be decrypted into
-// controlo.dat; both files are then left as they were.
+// controlo.dat; both files are then left as they were. controlo.dat is renamed into place
+// complete but not yet flushed to disk: the program flushes it (SyncToDisk) once its window
+// is up, so the start does not wait for the disk.
 bool RestorePlainSettings(const SettingsPaths& paths);
 
 // Shutdown: encrypts controlo.dat into controlo.ini (replacing it) and deletes controlo.dat.

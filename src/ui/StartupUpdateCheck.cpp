@@ -1,6 +1,7 @@
 #include "ui/StartupUpdateCheck.h"
 
 #include "selfupdate/engine/UpdateEngine.h"
+#include "ui/EarlyStartupAnswer.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -30,6 +31,17 @@ void StartupUpdateCheck::RequestStop() {
 }
 
 void StartupUpdateCheck::Start() {
+    // A check the program started in a child process as it started answers instead.
+    if (std::unique_ptr<EarlyStartupAnswer> early = TakeEarlyStartupAnswer()) {
+        EarlyStartupAnswer* watched = early.release();
+        watched->setParent(this);
+        connect(watched, &EarlyStartupAnswer::Answered, this, [this](bool newVersion) {
+            answer_ = newVersion;
+            emit Answered(newVersion);
+        });
+        watched->Watch();
+        return;
+    }
     thread_ = QThread::create([this] {
         bool newVersion = false;
         {

@@ -17,6 +17,7 @@ qt_add_resources(_ui_resources
     ${_res}/icons/icons.qrc)
 
 add_library(tessalune_ui STATIC
+    ${_ui}/EarlyStartupAnswer.cpp
     ${_ui}/Fonts.cpp
     ${_ui}/Glyphs.cpp
     ${_ui}/MBoxDlg.cpp

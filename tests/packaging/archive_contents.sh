@@ -29,7 +29,9 @@ tops=$(tar -tzf "$archive" | cut -d/ -f1 | sort -u)
 [ "$tops" = tessalune ] || fail "the archive holds more than one folder: $tops"
 folder="$work/tessalune"
 
-expected=(tessalune-desktop.sh README.md man/man1/tessalune-dc.1 man/man1/tessalune-update.1
+# tessalune_network.so: the program's transfers and archive extraction, opened on first use.
+expected=(tessalune-desktop.sh README.md tessalune_network.so
+    man/man1/tessalune-dc.1 man/man1/tessalune-update.1
     share/metainfo/pt.tessalune.Tessalune.metainfo.xml
     share/icons/pt.tessalune.Tessalune-32x32.png
     share/icons/pt.tessalune.Tessalune-128x128.png

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -194,6 +195,29 @@ TEST_F(SettingsDCTest, BinaryNoiseIsKeptAndKeysAreAddedAfterIt) {
         EXPECT_EQ(readMain.left, 70);
         EXPECT_EQ(readMain.top, 80);
     }
+}
+
+// The information dialog is destroyed at every start; with nothing changed the file is left
+// as it is (no rewrite, no wait for the disk), and any change still replaces it.
+TEST_F(SettingsDCTest, WriteThatChangesNothingLeavesTheFileAlone) {
+    const std::string stored = "[Main]\r\nLeft=30\r\nTop=40\r\n[Info]\r\nLeft=5\r\nTop=6\r\n"
+                               "Checked=1\r\n";
+    WriteBytes(file, stored);
+    const auto inode = [this] {
+        struct stat info {};
+        EXPECT_EQ(::stat(file.c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto before = inode();
+    WriteInfoSettings(file, {5, 6, true});
+    WriteMainSettings(file, {30, 40});
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(ReadBytes(file), stored);
+
+    WriteInfoSettings(file, {5, 6, false});
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(ReadBytes(file), "[Main]\r\nLeft=30\r\nTop=40\r\n[Info]\r\nLeft=5\r\nTop=6\r\n"
+                               "Checked=0\r\n");
 }
 
 TEST_F(SettingsDCTest, UnwritableFileRaisesUnableToWrite) {

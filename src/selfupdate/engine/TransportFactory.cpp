@@ -1,23 +1,12 @@
 #include "selfupdate/engine/TransportFactory.h"
 
+#include "selfupdate/transport/CurlTransports.h"
 #include "selfupdate/transport/FtpTransport.h"
 #include "selfupdate/transport/HttpTransport.h"
 #include "selfupdate/transport/LocalFileTransport.h"
 #include "selfupdate/transport/SftpTransport.h"
 
 namespace selfupdate {
-
-namespace {
-
-template <typename T>
-std::shared_ptr<Transport> Started(const TransportSettings& settings) {
-    auto transport = std::make_shared<T>(settings);
-    if (!transport->valid())
-        return nullptr;
-    return transport;
-}
-
-} // namespace
 
 TransportTraits TraitsOf(TUpdateType type) {
     switch (type) {
@@ -38,13 +27,13 @@ std::shared_ptr<Transport> MakeTransport(TUpdateType type, const TransportSettin
     case fileUpdate:
         return std::make_shared<LocalFileTransport>();
     case ftpUpdate:
-        return Started<FtpTransport>(settings);
+        return NewCurlTransport(CurlProtocol::ftp, settings);
     case sftpUpdate:
         return std::make_shared<SftpTransport>(settings);
     case httpUpdate:
         break;
     }
-    return Started<HttpTransport>(settings);
+    return NewCurlTransport(CurlProtocol::http, settings);
 }
 
 } // namespace selfupdate

@@ -1,8 +1,8 @@
 # selfupdate: the update engine (connection, transfers, version check) over its transports and
 # the program's own engine configuration. QtCore and the network libraries only (libssh2 is
-# opened on first use by selfupdate_sftp): what a person sees goes through PersonInterface,
+# opened on first use by selfupdate_sftp; libcurl's transports come from selfupdate_curl or the
+# network module, transport/network.cmake): what a person sees goes through PersonInterface,
 # implemented by selfupdate_gui (gui/gui.cmake) and by the command line.
-pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 set(TESSALUNE_UPDATE_URL "http://127.0.0.1:8080/wuTestWU/TestWU.INF" CACHE STRING
     "Address of the update control file the program checks (overridden at run time by the environment variable TESSALUNE_UPDATE_URL)")
@@ -13,10 +13,8 @@ set(_su ${CMAKE_SOURCE_DIR}/src/selfupdate)
 add_library(selfupdate_state STATIC ${_su}/check/UpdateState.cpp)
 target_link_libraries(selfupdate_state PUBLIC Qt6::Core tessalune_ini)
 add_library(selfupdate STATIC
-    ${_su}/transport/CurlConnection.cpp
+    ${_su}/transport/CurlTraits.cpp
     ${_su}/transport/DefaultRoute.cpp
-    ${_su}/transport/FtpTransport.cpp
-    ${_su}/transport/HttpTransport.cpp
     ${_su}/transport/LocalFileTransport.cpp
     ${_su}/transport/SftpTransport.cpp
     ${_su}/transport/Transport.cpp
@@ -47,7 +45,10 @@ find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core selfupdate_state versionrecord Qt6::Core
     PRIVATE selfupdate_sftp selfupdate_signing selfupdate_apply selfupdate_updater_payload
-            PkgConfig::CURL Threads::Threads)
+            Threads::Threads
+    INTERFACE "$<IF:${TESSALUNE_NETWORK_FROM_MODULE},selfupdate_network_loader,selfupdate_curl>")
+# libcurl's headers only: its library comes with the transports.
+target_include_directories(selfupdate PRIVATE ${CURL_INCLUDE_DIRS})
 set(TESSALUNE_UPDATE_PUBLIC_KEY "" CACHE STRING
     "The publisher's Ed25519 public key(s), base64, comma-separated: the program then accepts only signed releases (docs/signed-releases.md); empty accepts unsigned ones")
 set_source_files_properties(${_su}/engine/ProgramUpdateConfig.cpp PROPERTIES

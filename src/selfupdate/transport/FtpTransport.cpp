@@ -20,13 +20,6 @@ TransportError Explained(TransportError error, const QString& serverLine) {
 
 } // namespace
 
-TransportTraits FtpTransport::Traits() {
-    TransportTraits traits;
-    traits.session = true;
-    traits.ftpControl = true;
-    return traits;
-}
-
 QByteArray FtpTransport::addressOf(const QString& folder, const QString& name) const {
     QString path = folder;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -2,12 +2,6 @@
 
 namespace selfupdate {
 
-TransportTraits HttpTransport::Traits() {
-    TransportTraits traits;
-    traits.httpAnswers = true;
-    return traits;
-}
-
 OpenResult HttpTransport::open(const OpenRequest& request, const CallLimits& limits) {
     CurlRequest curl;
     curl.url = request.address.toUtf8();

@@ -39,11 +39,14 @@ void ShowStandardError(const QString& message) {
 } // namespace
 
 TdlgInformation::TdlgInformation(std::filesystem::path settingsFile, QWidget* parent,
-                                 ErrorReporter reportError)
+                                 ErrorReporter reportError, InformationControls controls)
     : QDialog(parent), settingsFile_(std::move(settingsFile)),
       reportError_(std::move(reportError)) {
-    BuildLayout();
-    PlaceFormScaler(this);
+    setObjectName(QStringLiteral("dlgInformation"));
+    if (controls == InformationControls::withDialog) {
+        BuildLayout();
+        PlaceFormScaler(this);
+    }
     FormCreate();
 }
 
@@ -52,11 +55,38 @@ TdlgInformation::~TdlgInformation() {
 }
 
 bool TdlgInformation::ShowAtStartUp() const {
-    return !cbVisible->isChecked();
+    return !Checked();
+}
+
+bool TdlgInformation::Checked() const {
+    return cbVisible ? cbVisible->isChecked() : checked_;
+}
+
+void TdlgInformation::SetChecked(bool checked) {
+    checked_ = checked;
+    if (cbVisible)
+        cbVisible->setChecked(checked);
+}
+
+// Controls made on the first showing: the place and box state read from the settings at
+// creation are put back over whatever the scaler did, as if they had been read after it.
+void TdlgInformation::MakeControls() {
+    if (cbVisible)
+        return;
+    const QPoint place = pos();
+    BuildLayout();
+    PlaceFormScaler(this);
+    cbVisible->setChecked(checked_);
+    move(place);
+}
+
+void TdlgInformation::setVisible(bool visible) {
+    if (visible)
+        MakeControls();
+    QDialog::setVisible(visible);
 }
 
 void TdlgInformation::BuildLayout() {
-    setObjectName(QStringLiteral("dlgInformation"));
     setWindowTitle(QStringLiteral("O programa ..."));
     setFixedSize(kClientSize);
     QFont tahoma(QStringLiteral("Tahoma"));
@@ -94,10 +124,10 @@ void TdlgInformation::BuildLayout() {
 
 void TdlgInformation::FormCreate() {
     try {
-        settings::InfoSettings values{x(), y(), cbVisible->isChecked()};
+        settings::InfoSettings values{x(), y(), Checked()};
         settings::ReadInfoSettings(settingsFile_, values);
         move(values.left, values.top);
-        cbVisible->setChecked(values.checked);
+        SetChecked(values.checked);
         // The text is loaded when the dialog is shown: at start-up it usually is not.
     } catch (const std::exception& error) {
         Report(
@@ -115,7 +145,7 @@ void TdlgInformation::showEvent(QShowEvent* event) {
 
 void TdlgInformation::FormDestroy() {
     try {
-        settings::WriteInfoSettings(settingsFile_, {x(), y(), cbVisible->isChecked()});
+        settings::WriteInfoSettings(settingsFile_, {x(), y(), Checked()});
     } catch (const std::exception& error) {
         Report(QString::fromStdString(error.what()));
     }

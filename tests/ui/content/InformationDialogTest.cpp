@@ -67,6 +67,8 @@ private slots:
     void storedValuesAreReadBack();
     void unwritableSettingsAreReportedNotFatal();
     void menuCommandShowsModallyAndDestroysTheDialog();
+    void controlsMadeWhenShownKeepTheStoredPlaceAndBox_data();
+    void controlsMadeWhenShownKeepTheStoredPlaceAndBox();
 };
 
 void InformationDialogTest::layoutAndTexts() {
@@ -240,6 +242,39 @@ void InformationDialogTest::menuCommandShowsModallyAndDestroysTheDialog() {
     const settings::InfoSettings stored = Stored(file); // destroyed, and its destruction wrote:
     QCOMPARE(stored.checked, true);                     // the box as left,
     QCOMPARE(QPoint(stored.left, stored.top), QPoint(7, 8)); // the place, without drifting
+}
+
+// The start-up dialog makes its controls only if it is shown: created, it reads its settings
+// as always; shown, its controls carry what was read; destroyed, it stores what it holds.
+void InformationDialogTest::controlsMadeWhenShownKeepTheStoredPlaceAndBox_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("ticked, not shown") << true << false;
+    QTest::newRow("unticked, shown and ticked") << false << true;
+}
+
+void InformationDialogTest::controlsMadeWhenShownKeepTheStoredPlaceAndBox() {
+    QFETCH(bool, ticked);
+    QFETCH(bool, shown);
+    QTemporaryDir dir;
+    const auto file = SettingsIn(dir);
+    WriteFile(file, QByteArray("[Info]\r\nLeft=40\r\nTop=50\r\nChecked=") + (ticked ? "1" : "0") +
+                        "\r\n");
+    auto dialog = std::make_unique<TdlgInformation>(file, nullptr, ErrorReporter{},
+                                                    InformationControls::whenShown);
+    QCOMPARE(dialog->objectName(), QStringLiteral("dlgInformation"));
+    QCOMPARE(dialog->ShowAtStartUp(), !ticked);
+    QCOMPARE(dialog->pos(), QPoint(40, 50));
+    QVERIFY(!dialog->cbVisible);
+    if (shown) {
+        CloseWithBox(std::move(dialog), true);
+        QCOMPARE(Stored(file).checked, true);
+    } else {
+        dialog.reset();
+        QCOMPARE(Stored(file).checked, ticked);
+    }
+    QCOMPARE(Stored(file).left, 40);
+    QCOMPARE(Stored(file).top, 50);
 }
 
 QTEST_MAIN(InformationDialogTest)

@@ -1,0 +1,152 @@
+// The network stack at start-up, seen from outside the real program: in a folder of its own
+// beside its modules, with its settings as a person leaves them between runs, it makes its
+// start-up update check against a loopback server. Without an offer, the window's process
+// maps neither libcurl nor the network module once its window is up; with one, the answer
+// still reaches the window, whose wizard makes the program's folder the working folder.
+#include "settings/CryptFile.h"
+#include "support/TempFolder.h"
+#include "support/WaitUntil.h"
+
+#include "TestServers.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using testing_support::TempFolder;
+using testing_support::WaitUntil;
+using testing_support::WriteBytes;
+
+namespace {
+
+// Checked=1: the information dialog stays closed, so nothing modal comes before the window.
+const std::string kSettings =
+    "[Main]\r\nLeft=30\r\nTop=40\r\n[Info]\r\nLeft=5\r\nTop=6\r\nChecked=1\r\n";
+const QByteArray kOfferControlFile = "[update]\r\ndate=31/12/2099\r\n"
+                                     "localversion=/nonexistent/tessalune/app.bin\r\n";
+const QByteArray kNoOfferControlFile = "[update]\r\ndate=01/01/1980\r\n"
+                                       "localversion=/nonexistent/tessalune/app.bin\r\n";
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Maps(qint64 pid) {
+    return ReadText("/proc/" + std::to_string(pid) + "/maps");
+}
+
+bool HasChildren(qint64 pid) {
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        if (!ReadText(task.path() / "children").empty())
+            return true;
+    }
+    return false;
+}
+
+fs::path WorkingFolder(qint64 pid) {
+    std::error_code error;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", error);
+}
+
+int ControlFileRequests(const enginetest::HttpServer& server) {
+    int count = 0;
+    for (const QString& line : server.journal()) {
+        if (line.startsWith(QStringLiteral("/files/TestWU.INF ")))
+            ++count;
+    }
+    return count;
+}
+
+// The program and its modules in `app`, with the encrypted settings of a second run.
+void Install(const TempFolder& app) {
+    const fs::path built = fs::path(TESSALUNE_PROGRAM).parent_path();
+    for (const char* file : {"tessalune", "tessalune_network.so", "tessalune_sound.so"}) {
+        if (fs::exists(built / file))
+            fs::copy_file(built / file, app / file);
+    }
+    WriteBytes(app / "controlo.dat", kSettings);
+    settings::CryptFile(app / "controlo.dat", app / "controlo.ini", settings::kPassPhrase, true);
+    fs::remove(app / "controlo.dat");
+}
+
+struct Case {
+    const char* name;
+    QByteArray controlFile;
+    bool offer;
+};
+
+class RunningProgram {
+public:
+    RunningProgram(const TempFolder& app, const TempFolder& home, const QString& url) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home.path().string()));
+        environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("TESSALUNE_UPDATE_URL", url);
+        process_.setProcessEnvironment(environment);
+        process_.setWorkingDirectory(QString::fromStdString(home.path().string()));
+        process_.start(QString::fromStdString((app / "tessalune").string()), {});
+    }
+    ~RunningProgram() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+    bool started() { return process_.waitForStarted(10000); }
+    bool running() const { return process_.state() == QProcess::Running; }
+    qint64 pid() const { return process_.processId(); }
+
+private:
+    QProcess process_;
+};
+
+} // namespace
+
+TEST(NetworkAtStart, OnlyAnUpdateOfferBringsTheNetworkStackIntoTheWindowsProcess) {
+    const Case cases[] = {
+        {"no new version on the server", kNoOfferControlFile, false},
+        {"a new version on the server", kOfferControlFile, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::HttpServer server;
+        ASSERT_TRUE(server.start());
+        server.putFile(QStringLiteral("TestWU.INF"), c.controlFile);
+        TempFolder home;
+        TempFolder app;
+        Install(app);
+
+        RunningProgram program(app, home, server.url(QStringLiteral("/files/TestWU.INF")));
+        ASSERT_TRUE(program.started());
+        const qint64 pid = program.pid();
+        // The check is made, and the process that made it is gone.
+        ASSERT_TRUE(WaitUntil([&] { return ControlFileRequests(server) >= 1; }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return !HasChildren(pid); }, 30000));
+        if (c.offer) {
+            // The wizard runs with the program's folder as the working folder.
+            EXPECT_TRUE(
+                WaitUntil([&] { return WorkingFolder(pid) == fs::canonical(app.path()); }, 30000));
+        } else {
+            // Time for the window to come up and the event loop to go idle.
+            QThread::msleep(1500);
+            ASSERT_TRUE(program.running());
+            const std::string maps = Maps(pid);
+            EXPECT_EQ(maps.find("libcurl"), std::string::npos);
+            EXPECT_EQ(maps.find("tessalune_network"), std::string::npos);
+            EXPECT_EQ(maps.find("libzip"), std::string::npos);
+            EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos) << "maps read";
+            EXPECT_EQ(WorkingFolder(pid), fs::canonical(home.path()));
+        }
+        EXPECT_EQ(ControlFileRequests(server), 1);
+    }
+}

@@ -32,6 +32,7 @@ void StartupUpdateCheck::RequestStop() {
 void StartupUpdateCheck::Start() {
     thread_ = QThread::create([this] {
         bool newVersion = false;
+        QString version;
         {
             selfupdate::TUpdateEngine engine;
             configure_(engine);
@@ -41,6 +42,7 @@ void StartupUpdateCheck::Start() {
             }
             try {
                 newVersion = engine.NewVersionAvailable(false);
+                version = engine.NewVersionInfo();
             } catch (const std::exception&) {
                 newVersion = false; // a configuration fault: no update at start-up
             }
@@ -49,8 +51,9 @@ void StartupUpdateCheck::Start() {
         }
         QMetaObject::invokeMethod(
             this,
-            [this, newVersion] {
+            [this, newVersion, version] {
                 answer_ = newVersion;
+                newVersion_ = version;
                 emit Answered(newVersion);
             },
             Qt::QueuedConnection);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,9 @@ public:
     // Processes events until the answer is there or waitMs have passed; the answer, if any.
     std::optional<bool> WaitForAnswer(int waitMs);
     std::optional<bool> Answer() const { return answer_; }
+    // The version the server offers, once the answer is yes (empty when the update is not
+    // based on a version).
+    QString NewVersion() const { return newVersion_; }
 
 signals:
     // The engine's answer, on the GUI thread.
@@ -47,6 +51,7 @@ private:
     Configure configure_;
     QThread* thread_ = nullptr;
     std::optional<bool> answer_;
+    QString newVersion_;
     // The check's engine while it runs, for stop requests from this thread.
     std::mutex engineMutex_;
     selfupdate::TUpdateEngine* engine_ = nullptr;

@@ -73,6 +73,7 @@ private:
     void FormShow();
     bool FormKeyPress(QKeyEvent* event);
     void PageControlChange(int index);
+    void FocusFirstField(int index);
     void ApplicationEventsHint(const QString& hint);
 
     // Frame.

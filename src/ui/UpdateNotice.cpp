@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -82,9 +84,12 @@ UpdateNotice::UpdateNotice(const QString& version, bool canUpdate, QWidget* wind
 // Bottom right, over the notes and above the status bar, where nothing is typed.
 void UpdateNotice::PlaceInWindow() {
     QWidget* window = parentWidget();
-    const int height = heightForWidth(kWidth) > 0 ? heightForWidth(kWidth) : sizeHint().height();
-    setGeometry(window->width() - kWidth - kMargin,
-                window->height() - kStatusBarHeight - height - kMargin, kWidth, height);
+    // As wide as the three buttons need (a larger font or scale makes them wider), at least
+    // the right panel's width.
+    const int width = std::min(std::max(kWidth, minimumSizeHint().width()), window->width());
+    const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
+    setGeometry(window->width() - width - kMargin,
+                window->height() - kStatusBarHeight - height - kMargin, width, height);
     raise();
 }
 

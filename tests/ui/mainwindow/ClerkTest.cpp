@@ -3,6 +3,8 @@
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 
+#include "selfupdate/engine/ProgramUpdateConfig.h"
+#include "selfupdate/engine/UpdateEngine.h"
 #include "selfupdate/gui/UpdateWizard.h"
 #include "selfupdate/gui/UpdateWizardForm.h"
 #include "selfupdate/gui/UpdateWizardLanguage.h"
@@ -17,8 +19,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,6 +30,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 using uitest::ModalCatcher;
 using uitest::WindowFixture;
@@ -105,9 +110,34 @@ private slots:
     void f10OpensTheMenuAndEnterClosesTheInformation();
     void resultsCanBeSelected();
     void everyVisibleTextIsPortuguese();
+    void wizardClosesWithEscapeOnItsFirstPage();
     void wizardShowsInstalledFileNames_data();
     void wizardShowsInstalledFileNames();
 };
+
+// Nothing has been asked of the server yet: Escape, like the title-bar close, ends the wizard.
+void ClerkTest::wizardClosesWithEscapeOnItsFirstPage() {
+    QMainWindow window;
+    ui::UpdateEntry entry(&window, [](selfupdate::TUpdateEngine& engine) {
+        selfupdate::ApplyProgramUpdateConfig(engine);
+        engine.URL = QStringLiteral("http://127.0.0.1:9/wuTestWU/TestWU.INF");
+    });
+    QString page;
+    connect(entry.UpdateWizard(), &selfupdate::TUpdateWizard::WizardShown, this,
+            [&page](selfupdate::TUpdateWizardForm* form) {
+                QTimer::singleShot(100, form, [form, &page] {
+                    page = form->findChild<QWidget*>(QStringLiteral("WelcomeLabel"))->isVisible()
+                               ? QStringLiteral("welcome")
+                               : QStringLiteral("other");
+                    QTest::keyClick(form, Qt::Key_Escape);
+                });
+            });
+    QElapsedTimer clock;
+    clock.start();
+    entry.UpdateWizard()->Execute(false);
+    QCOMPARE(page, QStringLiteral("welcome"));
+    QVERIFY(clock.elapsed() < 5000);
+}
 
 void ClerkTest::wizardShowsInstalledFileNames_data() {
     QTest::addColumn<QString>("download");

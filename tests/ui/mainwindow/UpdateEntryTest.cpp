@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(caught.text, QString("Não existe nova versão.\n\nO programa está actualizado."));
         QCOMPARE(caught.dialogType, QString("information"));
         QCOMPARE(caught.sound, 0); // warning
-        QCOMPARE(caught.buttons, QStringList({"Ok"}));
+        QCOMPARE(caught.buttons, QStringList({"OK"}));
     }
 
     void menuWithNewVersionRunsTheWizard() {

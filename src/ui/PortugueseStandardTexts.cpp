@@ -1,6 +1,7 @@
 #include "ui/PortugueseStandardTexts.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 #include <QVariant>
 #include <cstring>
@@ -83,6 +84,9 @@ void InstallPortugueseStandardTexts() {
         return;
     app->setProperty("tessalunePortugueseTexts", true);
     QCoreApplication::installTranslator(new PortugueseTranslator(app));
+    // Dates shown by the program (the wizard's version dates) are written the Portuguese way,
+    // "31/12/99", whatever language the session is set to.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Portugal));
 }
 
 } // namespace ui

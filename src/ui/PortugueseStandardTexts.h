@@ -10,7 +10,8 @@ namespace ui {
 // when the program has none (Qt then shows its own).
 QString PortugueseStandardText(const char* context, const char* source);
 
-// Installs the translation on the application once; later calls do nothing.
+// Installs the translation on the application once, with Portuguese (Portugal) as the default
+// locale for the dates the program shows; later calls do nothing.
 void InstallPortugueseStandardTexts();
 
 } // namespace ui

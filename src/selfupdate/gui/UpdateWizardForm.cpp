@@ -446,7 +446,8 @@ void TUpdateWizardForm::StartButtonClick() {
     if (control != 0) {
         ShowPage(TabSheet2);
         // One sentence: "... ou" goes on into the next words, not onto a new line.
-        VersionInfoLabel->setText(FStrCannotConnect + QLatin1Char(' ') + FStrNoUpdate);
+        const QString noUpdate = FStrNoUpdate.left(1).toLower() + FStrNoUpdate.mid(1);
+        VersionInfoLabel->setText(FStrCannotConnect + QLatin1Char(' ') + noUpdate);
         VersionInfoLabel->setFixedWidth(300);
         SetButtonCaption(ControlButton, FStrExit);
         ControlButton->setEnabled(true);

@@ -309,7 +309,7 @@ private slots:
         QTest::mouseClick(rig.form().StartButton, Qt::LeftButton);
         QCOMPARE(rig.page(), QStringLiteral("TabSheet2"));
         QCOMPARE(rig.form().VersionInfoLabel->text(),
-                 QString("Could not connect to update server or No update found on server ..."));
+                 QString("Could not connect to update server or no update found on server ..."));
         QCOMPARE(rig.form().ControlButton->text(), QString("Exit"));
         QVERIFY(rig.form().ControlButton->hasFocus() || !QApplication::focusWidget());
         QTest::mouseClick(rig.form().ControlButton, Qt::LeftButton);

@@ -362,6 +362,9 @@ void ClerkTest::everyVisibleTextIsPortuguese() {
     QCOMPARE(question.button(QMessageBox::Yes)->text().remove('&'), QStringLiteral("Sim"));
     QCOMPARE(question.button(QMessageBox::No)->text().remove('&'), QStringLiteral("Não"));
     QCOMPARE(question.button(QMessageBox::Cancel)->text().remove('&'), QStringLiteral("Cancelar"));
+    // The wizard's version dates.
+    QCOMPARE(QLocale().toString(QDate(2099, 12, 31), QLocale::ShortFormat),
+             QStringLiteral("31/12/99"));
 }
 
 QTEST_MAIN(ClerkTest)

@@ -40,6 +40,9 @@ public:
     // The version the server offers, once the answer is yes (empty when the update is not
     // based on a version).
     QString NewVersion() const { return newVersion_; }
+    // What names the offered release for "Ignorar esta versão": its version, or the date of
+    // a release announced by date only.
+    QString ReleaseKey() const { return releaseKey_; }
 
 signals:
     // The engine's answer, on the GUI thread.
@@ -52,6 +55,7 @@ private:
     QThread* thread_ = nullptr;
     std::optional<bool> answer_;
     QString newVersion_;
+    QString releaseKey_;
     // The check's engine while it runs, for stop requests from this thread.
     std::mutex engineMutex_;
     selfupdate::TUpdateEngine* engine_ = nullptr;

@@ -121,10 +121,10 @@ void UpdateEntry::StartupCheck(int waitMs) {
 void UpdateEntry::LateAnswer(bool newVersion) {
     if (!newVersion || menuChecked_)
         return;
-    const QString version = startupCheck_->NewVersion();
-    if (!version.isEmpty() && version == SkippedVersion())
+    const QString release = startupCheck_->ReleaseKey();
+    if (!release.isEmpty() && release == SkippedVersion())
         return;
-    ShowNotice(version);
+    ShowNotice(startupCheck_->NewVersion());
 }
 
 void UpdateEntry::ShowNotice(const QString& version) {
@@ -136,7 +136,8 @@ void UpdateEntry::ShowNotice(const QString& version) {
         menuChecked_ = true;
         RunWizard();
     });
-    connect(notice_, &UpdateNotice::SkipChosen, this, [this, version] { SkipVersion(version); });
+    connect(notice_, &UpdateNotice::SkipChosen, this,
+            [this] { SkipVersion(startupCheck_ ? startupCheck_->ReleaseKey() : QString()); });
     notice_->show();
 }
 
@@ -150,11 +151,11 @@ QString UpdateEntry::SkippedVersion() const {
     }
 }
 
-void UpdateEntry::SkipVersion(const QString& version) {
-    if (settingsFile_.empty() || version.isEmpty())
+void UpdateEntry::SkipVersion(const QString& release) {
+    if (settingsFile_.empty() || release.isEmpty())
         return;
     try {
-        settings::WriteSkippedVersion(settingsFile_, version.toStdString());
+        settings::WriteSkippedVersion(settingsFile_, release.toStdString());
     } catch (const std::exception&) {
         // Not remembered: the version is offered again at the next start.
     }

@@ -93,7 +93,7 @@ private:
     void RunWizard();
     void LateAnswer(bool newVersion);
     void ShowNotice(const QString& version);
-    void SkipVersion(const QString& version);
+    void SkipVersion(const QString& release);
     QString SkippedVersion() const;
 
     QPointer<QWidget> window_;

@@ -184,6 +184,32 @@ private slots:
         QVERIFY(watch.overWindow);
     }
 
+    // "Ignorar esta versão" is kept in the settings: the same release is not offered again, a
+    // later one is.
+    void skippedReleaseIsNotOfferedAgain() {
+        const QByteArray later = "[update]\r\ndate=01/01/2100\r\n"
+                                 "localversion=/nonexistent/tessalune/app.bin\r\n";
+        QTemporaryDir folder;
+        const std::filesystem::path settings = folder.filePath("controlo.dat").toStdString();
+        const auto startWith = [&settings](const QByteArray& control) {
+            enginetest::ScriptedServer server({{HttpAnswer(control), 2300}},
+                                              enginetest::ScriptedServer::End::Close);
+            QMainWindow window;
+            ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
+            entry.SetSettingsFile(settings);
+            entry.StartupCheck();
+            window.show();
+            QTest::qWait(1500);
+            const bool offered = entry.Notice() && entry.Notice()->isVisible();
+            if (offered)
+                QTest::mouseClick(entry.Notice()->SkipButton, Qt::LeftButton);
+            return offered;
+        };
+        QVERIFY(startWith(kYesControlFile));  // offered, and skipped
+        QVERIFY(!startWith(kYesControlFile)); // the same release: not offered
+        QVERIFY(startWith(later));            // a newer one is
+    }
+
     // After the updater rolled a release back, the next start says so once, in Portuguese.
     void rollbackIsToldOnce() {
         QTemporaryDir config;

@@ -267,11 +267,7 @@ void MaskEdit::inputMethodEvent(QInputMethodEvent* event) {
 
 void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
     // The middle button would insert the selection unmasked: it pastes like the keys do.
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        if (QApplication::clipboard()->supportsSelection()) {
-            pasteText(QApplication::clipboard()->text(QClipboard::Selection));
-        }
+    if (PasteOnMiddleButton(event, [this](const QString& text) { pasteText(text); })) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
@@ -311,13 +307,7 @@ void MaskEdit::dragMoveEvent(QDragMoveEvent* event) {
 
 // A dropped number is pasted as a whole, whatever the spot it was dropped on.
 void MaskEdit::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasText()) {
-        return;
-    }
-    event->acceptProposedAction();
-    setFocus(Qt::MouseFocusReason);
-    selectAll();
-    pasteText(event->mimeData()->text());
+    PasteDropped(this, event, [this](const QString& text) { pasteText(text); });
 }
 
 // The text on entry is taken whenever a visit begins, whatever brought the focus: a click

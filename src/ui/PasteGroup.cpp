@@ -3,7 +3,12 @@
 #include "ui/MaskEdit.h"
 #include "ui/StandardBoxes.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
 
 namespace ui {
 
@@ -35,6 +40,25 @@ bool PasteGroup::paste(QWidget* target, const QString& cleaned) {
 
 void RefusePaste(const QString& cleaned) {
     ShowStandardError(PasteRefusal(cleaned));
+}
+
+bool PasteOnMiddleButton(QMouseEvent* event, const PasteInto& paste) {
+    if (event->button() != Qt::MiddleButton)
+        return false;
+    event->accept();
+    if (QApplication::clipboard()->supportsSelection())
+        paste(QApplication::clipboard()->text(QClipboard::Selection));
+    return true;
+}
+
+bool PasteDropped(QLineEdit* field, QDropEvent* event, const PasteInto& paste) {
+    if (!event->mimeData()->hasText())
+        return false;
+    event->acceptProposedAction();
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    paste(event->mimeData()->text());
+    return true;
 }
 
 } // namespace ui

@@ -7,7 +7,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
+
+class QDropEvent;
+class QLineEdit;
+class QMouseEvent;
 
 namespace ui {
 
@@ -30,5 +35,13 @@ private:
 
 // Shows the refusal of a paste that fits nowhere; the fields keep what they held.
 void RefusePaste(const QString& cleaned);
+
+// The ways a text reaches a field besides the keys, shared by the masked and the plain fields.
+using PasteInto = std::function<void(const QString& text)>;
+// The middle button pastes the X selection (where the platform has one) like the keys paste
+// the clipboard; true when the event was that click.
+bool PasteOnMiddleButton(QMouseEvent* event, const PasteInto& paste);
+// A dropped text replaces the field's content as a paste does; true when the drop held text.
+bool PasteDropped(QLineEdit* field, QDropEvent* event, const PasteInto& paste);
 
 } // namespace ui

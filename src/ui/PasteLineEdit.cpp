@@ -48,14 +48,9 @@ void PasteLineEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void PasteLineEdit::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
-        if (QApplication::clipboard()->supportsSelection()) {
-            pasteText(QApplication::clipboard()->text(QClipboard::Selection));
-        }
-        return;
+    if (!PasteOnMiddleButton(event, [this](const QString& text) { pasteText(text); })) {
+        QLineEdit::mouseReleaseEvent(event);
     }
-    QLineEdit::mouseReleaseEvent(event);
 }
 
 void PasteLineEdit::contextMenuEvent(QContextMenuEvent* event) {
@@ -81,14 +76,9 @@ void PasteLineEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void PasteLineEdit::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasText()) {
+    if (!PasteDropped(this, event, [this](const QString& text) { pasteText(text); })) {
         QLineEdit::dropEvent(event);
-        return;
     }
-    event->acceptProposedAction();
-    setFocus(Qt::MouseFocusReason);
-    selectAll();
-    pasteText(event->mimeData()->text());
 }
 
 } // namespace ui

@@ -15,6 +15,8 @@
 #include "ui/UpdateMessages.h"
 #include "ui/UpdateNotice.h"
 #include "ui/content/WebAddresses.h"
+#include "ui/content/uDlgAbout.h"
+#include "ui/content/uDlgInformation.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,9 +28,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -104,6 +108,7 @@ class ClerkTest : public QObject {
 private slots:
     void pasteFillsTheGroupOrRefuses_data();
     void pasteFillsTheGroupOrRefuses();
+    void droppedNumberFillsTheGroup();
     void clickInAnEmptyFieldPutsTheCaretOnTheFirstFreePosition();
     void keyboardOnlyRunOfEveryPage_data();
     void keyboardOnlyRunOfEveryPage();
@@ -229,6 +234,21 @@ void ClerkTest::pasteFillsTheGroupOrRefuses() {
     }
 }
 
+void ClerkTest::droppedNumberFillsTheGroup() {
+    WindowFixture f;
+    f.showPage(1);
+    ui::MaskEdit* number = f.field("meNumberCheckCC");
+    QMimeData data;
+    data.setText(QStringLiteral("12945666 7 zw2"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(number, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(number, &drop);
+    QCOMPARE(number->fieldText(), QStringLiteral("12945666"));
+    QCOMPARE(f.field("meLetrasCheckCC")->fieldText(), QStringLiteral("7ZW2"));
+}
+
 void ClerkTest::clickInAnEmptyFieldPutsTheCaretOnTheFirstFreePosition() {
     WindowFixture f;
     ui::MaskEdit* nif = f.field("meNumberCheckNIF");
@@ -319,6 +339,12 @@ void ClerkTest::everyVisibleTextIsPortuguese() {
     WindowFixture f;
     ExpectPortuguese("main window", VisibleTexts(&f.window()));
     ExpectPortuguese("field refusal", {ui::MaskEdit::kInvalidInput});
+
+    QTemporaryDir folder;
+    TdlgInformation information(folder.filePath(QStringLiteral("controlo.dat")).toStdString());
+    ExpectPortuguese("information dialog", VisibleTexts(&information));
+    TAboutBox about;
+    ExpectPortuguese("about box", VisibleTexts(&about));
 
     ui::UpdateNotice notice(QStringLiteral("1.0.1"), true, &f.window());
     ExpectPortuguese("update notice", VisibleTexts(&notice));

@@ -49,6 +49,9 @@ constexpr Translation kTexts[] = {
     {"Shutdown application to update executable files ?",
      "Fechar o programa para actualizar os ficheiros executáveis?"},
     {"What's new", "O que há de novo"},
+    {"&User name:", "&Utilizador:"},
+    {"&Password:", "&Palavra-passe:"},
+    {"Cancel", "Cancelar"},
 };
 
 // Texts that begin with a fixed part and end with a name.

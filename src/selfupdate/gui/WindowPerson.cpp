@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace selfupdate {
@@ -36,6 +38,10 @@ bool TWindowPerson::AskLogin(const QString& caption, QString& user, QString& pas
         return false; // no windows in this process: as if cancelled
     TLoginForm form;
     form.setWindowTitle(TranslateText(caption));
+    for (QLabel* label : {form.Label1, form.Label2})
+        label->setText(TranslateText(label->text()));
+    for (QPushButton* button : {form.Button1, form.Button2})
+        button->setText(TranslateText(button->text()));
     form.Edit1->setText(user);
     form.Edit2->setText(password);
     if (form.exec() != QDialog::Accepted)

@@ -371,8 +371,9 @@ void ClerkTest::everyVisibleTextIsPortuguese() {
         ExpectPortuguese(QStringLiteral("engine error"),
                          {ui::PortugueseUpdateError(QString::fromLatin1(error))});
     }
-    for (const char* text : {"Download update files ?", "Connect to 127.0.0.1",
-                             "Shutdown application to update executable files ?"}) {
+    for (const char* text :
+         {"Download update files ?", "Connect to 127.0.0.1", "&User name: ", "&Password:", "Cancel",
+          "Shutdown application to update executable files ?"}) {
         ExpectPortuguese(QStringLiteral("engine question"),
                          {ui::PortugueseUpdateText(QString::fromLatin1(text))});
     }

@@ -35,7 +35,11 @@ QString VersionInfoText(const VersionFacts& facts, const VersionWords& words,
                facts.curInfo + QLatin1Char('\n') + words.newVersion + QStringLiteral(": ") +
                facts.newInfo + QStringLiteral("\n\n") + facts.description;
     default:
-        return words.ucNewVersion;
+        // The release's own description is read before anything is downloaded, whatever the
+        // kind of update.
+        return facts.description.isEmpty()
+                   ? words.ucNewVersion
+                   : words.ucNewVersion + QStringLiteral("\n\n") + facts.description;
     }
 }
 

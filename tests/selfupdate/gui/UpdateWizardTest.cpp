@@ -243,7 +243,7 @@ private slots:
         QTest::newRow("version based")
             << 11 << before << newDay << "NF:\nCV: 1.0.0.0\nNV: 1.0.1.0\n\nDescr";
         for (int kind : {8, 9, 10, 12})
-            QTest::addRow("kind %d", kind) << kind << before << newDay << "UC";
+            QTest::addRow("kind %d", kind) << kind << before << newDay << "UC\n\nDescr";
     }
     void versionText() {
         QFETCH(int, kind);

@@ -33,6 +33,10 @@ bool Startup::RestoreSettings() const {
         ui::ShowStandardError(QString::fromUtf8(error.what()));
         return true;
     }
+    // A program that keeps no settings would say this at every start.
+    if (settings::SettingsAreReadOnly()) {
+        return false;
+    }
     QMessageBox warning(QMessageBox::Warning, kMissingSettingsCaption,
                         QString(kMissingSettingsText).replace(QLatin1Char('\r'), QLatin1Char('\n')),
                         QMessageBox::Ok);

@@ -126,4 +126,15 @@ void WriteInfoSettings(const std::filesystem::path& file, const InfoSettings& va
     });
 }
 
+std::string ReadSkippedVersion(const std::filesystem::path& file) {
+    const std::optional<IniFile> ini = SettingsForReading(file);
+    if (!ini)
+        return {};
+    return ini->ReadString("Update", "SkippedVersion").value_or(std::string());
+}
+
+void WriteSkippedVersion(const std::filesystem::path& file, const std::string& version) {
+    Update(file, [&](IniFile& ini) { ini.WriteString("Update", "SkippedVersion", version); });
+}
+
 } // namespace settings

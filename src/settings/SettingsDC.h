@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace settings {
 
@@ -35,5 +36,10 @@ void WriteMainSettings(const std::filesystem::path& file, const MainSettings& va
 // a missing or unreadable Checked key ticks the box.
 void ReadInfoSettings(const std::filesystem::path& file, InfoSettings& current);
 void WriteInfoSettings(const std::filesystem::path& file, const InfoSettings& values);
+
+// Section Update, key SkippedVersion: the version the person chose not to be offered again
+// ("Ignorar esta versão"); empty when none. Reading never writes the file.
+std::string ReadSkippedVersion(const std::filesystem::path& file);
+void WriteSkippedVersion(const std::filesystem::path& file, const std::string& version);
 
 } // namespace settings

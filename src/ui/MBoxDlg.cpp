@@ -93,6 +93,8 @@ void MBoxDlg::build(QDialog& box, const QString& text) const {
     // The program's texts break lines with a single carriage return.
     message->setText(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     message->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // A result can be copied into a letter; the "OK" button keeps the focus.
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->addWidget(message, 1);
     body->addSpacing(kIconGap);
     outer->addLayout(body, 1);
@@ -108,7 +110,7 @@ void MBoxDlg::build(QDialog& box, const QString& text) const {
     }
     QPushButton* ok = nullptr;
     if (buttons_ & mbOK) {
-        ok = AddButton(row, box, QStringLiteral("Ok"), mbOK);
+        ok = AddButton(row, box, QStringLiteral("OK"), mbOK);
     }
     row->addStretch();
     outer->addLayout(row);

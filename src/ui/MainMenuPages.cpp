@@ -4,6 +4,8 @@
 
 #include "ui/MaskEdit.h"
 #include "ui/PageWidgets.h"
+#include "ui/PasteGroup.h"
+#include "ui/PasteLineEdit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -36,6 +38,18 @@ void PlaceExamples(QGroupBox* box, std::initializer_list<const char*> examples) 
         QLabel* label = PlaceLabel(box, QString(), QString::fromUtf8(example), kLeft, y);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         y += 24;
+    }
+}
+
+// The fields of a group box that one pasted number fills together; the first field named
+// takes however many digits the others leave.
+void GroupForPaste(QObject* owner, std::initializer_list<MaskEdit*> fields) {
+    auto* group = new PasteGroup(owner);
+    bool first = true;
+    for (MaskEdit* field : fields) {
+        group->add(field, FieldOfMask(field->editMask(), first));
+        field->setPasteGroup(group);
+        first = false;
     }
 }
 
@@ -94,6 +108,7 @@ void TdlgMainMenu::BuildPageBI(QGroupBox* upper, QGroupBox* lower) {
                                 kFieldY, 22);
     PlaceCommandButton(lower, QStringLiteral("sbCheckBI"), ActionCheckBI);
 
+    GroupForPaste(lower, {meNumberCheckBI, meDCCheckBI});
     ChainTabOrder({meNumberCalcBI, meNumberCheckBI, meDCCheckBI, formulaPanes_[0]});
 }
 
@@ -111,6 +126,7 @@ void TdlgMainMenu::BuildPageCC(QGroupBox* upper, QGroupBox* lower) {
               kFieldY + 3);
     PlaceCommandButton(lower, QStringLiteral("sbCheckCC"), ActionCheckCC);
 
+    GroupForPaste(lower, {meNumberCheckCC, meLetrasCheckCC});
     ChainTabOrder({meNumberCheckCC, meLetrasCheckCC, formulaPanes_[1]});
 }
 
@@ -129,6 +145,13 @@ void TdlgMainMenu::BuildPageIBAN(QGroupBox* upper, QGroupBox* lower) {
     edtNumberCheckIBAN2->setMaxLength(30);
     PlaceCommandButton(lower, QStringLiteral("sbCheckIBAN"), ActionCheckIBAN);
 
+    // The country part comes first and has a fixed size, so a whole IBAN pasted into either
+    // field fills both.
+    auto* iban = new PasteGroup(lower);
+    iban->add(meNumberCheckIBAN1, FieldOfMask(meNumberCheckIBAN1->editMask()));
+    iban->add(edtNumberCheckIBAN2, FreeField(edtNumberCheckIBAN2->maxLength(), true));
+    meNumberCheckIBAN1->setPasteGroup(iban);
+    static_cast<PasteLineEdit*>(edtNumberCheckIBAN2)->setPasteGroup(iban);
     ChainTabOrder({meNumberCheckIBAN1, edtNumberCheckIBAN2, formulaPanes_[2]});
 }
 
@@ -168,6 +191,7 @@ void TdlgMainMenu::BuildPageNISS(QGroupBox* upper, QGroupBox* lower) {
                                   150, kFieldY, 22);
     PlaceCommandButton(lower, QStringLiteral("sbCheckNISS"), ActionCheckNISS);
 
+    GroupForPaste(lower, {meNumberCheckNISS, meDCCheckNISS});
     ChainTabOrder({meNumberCalcNISS, meNumberCheckNISS, meDCCheckNISS});
 }
 
@@ -198,6 +222,8 @@ void TdlgMainMenu::BuildPageNUIPC(QGroupBox* upper, QGroupBox* lower) {
                                    QStringLiteral("!9;1;_"), 154, kFieldY, 22);
     PlaceCommandButton(lower, QStringLiteral("sbCheckNUIPC"), ActionCheckNUIPC);
 
+    GroupForPaste(upper, {meNumberCalcNUIPC, meYearCalcNUIPC});
+    GroupForPaste(lower, {meNumberCheckNUIPC, meYearCheckNUIPC, meDCCheckNUIPC});
     ChainTabOrder({meNumberCalcNUIPC, meYearCalcNUIPC, meNumberCheckNUIPC, meYearCheckNUIPC,
                    meDCCheckNUIPC, formulaPanes_[5]});
 }

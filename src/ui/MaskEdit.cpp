@@ -1,11 +1,15 @@
 #include "ui/MaskEdit.h"
 
+#include "ui/PasteGroup.h"
 #include "ui/StandardBoxes.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -14,15 +18,15 @@
 namespace ui {
 
 const QString MaskEdit::kInvalidInput =
-    QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+    QStringLiteral("Valor inválido. Prima Esc para anular as alterações.");
 
 MaskEdit::MaskEdit(const QString& mask, QWidget* parent)
     : QLineEdit(parent), content_(EditMask(mask)), contentOnEntry_(content_) {
     setMaxLength(content_.size());
     setDragEnabled(false);
-    setAcceptDrops(false);
-    // The standard menu would paste and undo around the mask.
-    setContextMenuPolicy(Qt::NoContextMenu);
+    // Drops and the menu's paste go through the same cleaning as a typed paste; the standard
+    // menu would paste and undo around the mask.
+    setAcceptDrops(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(this, &QLineEdit::textChanged, this, &MaskEdit::changed);
     render(0);
@@ -123,18 +127,58 @@ void MaskEdit::eraseForward() {
     render(cursorPosition());
 }
 
+void MaskEdit::setPasteGroup(PasteGroup* group) {
+    pasteGroup_ = group;
+}
+
 void MaskEdit::pasteClipboard() {
-    const QString pasted = QApplication::clipboard()->text();
-    for (const QChar c : pasted) {
-        if (c.unicode() < 32) {
-            break;
-        }
-        const int before = cursorPosition();
-        typeCharacter(c);
-        if (cursorPosition() == before) {
-            break; // refused: the rest of the clipboard does not fit the mask
+    pasteText(QApplication::clipboard()->text());
+}
+
+void MaskEdit::pasteText(const QString& text) {
+    const QString cleaned = CleanPastedText(text);
+    if (cleaned.isEmpty() || typeAtCaret(cleaned)) {
+        return;
+    }
+    if (pasteGroup_) {
+        pasteGroup_->paste(this, cleaned);
+        return;
+    }
+    const PasteFill fill = FillGroup({FieldOfMask(content_.mask())}, 0, cleaned);
+    if (fill.fits()) {
+        setPastedText(fill.parts.front());
+    } else {
+        RefusePaste(cleaned);
+    }
+}
+
+// The whole paste goes in as typed from the caret (over a selection), or nothing does.
+bool MaskEdit::typeAtCaret(const QString& cleaned) {
+    MaskedContent typed = content_;
+    int at = cursorPosition();
+    if (hasSelectedText()) {
+        at = selectionStart();
+        for (int i = at; i < at + static_cast<int>(selectedText().size()); ++i) {
+            typed.clear(i);
         }
     }
+    for (const QChar c : cleaned) {
+        at = typed.nextEditable(at);
+        if (!typed.put(at, c, upperCase_)) {
+            return false;
+        }
+        ++at;
+    }
+    content_ = typed;
+    edited_ = true;
+    render(content_.nextEditable(at));
+    return true;
+}
+
+void MaskEdit::setPastedText(const QString& text) {
+    setFieldText(text);
+    edited_ = true;
+    render(content_.endOfInput());
 }
 
 void MaskEdit::cutSelection() {
@@ -222,12 +266,48 @@ void MaskEdit::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void MaskEdit::mouseReleaseEvent(QMouseEvent* event) {
-    // The middle button would insert the selection unmasked.
-    if (event->button() == Qt::MiddleButton) {
-        event->accept();
+    // The middle button would insert the selection unmasked: it pastes like the keys do.
+    if (PasteOnMiddleButton(event, [this](const QString& text) { pasteText(text); })) {
         return;
     }
     QLineEdit::mouseReleaseEvent(event);
+    // A click past what was typed would leave the caret behind blanks, where typing and
+    // pasting are refused: it goes to the first free position instead.
+    if (event->button() == Qt::LeftButton && !hasSelectedText() &&
+        cursorPosition() > content_.endOfInput()) {
+        setCursorPosition(content_.endOfInput());
+    }
+}
+
+void MaskEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("FieldMenu"));
+    QAction* cut = menu.addAction(QStringLiteral("Cor&tar"), this, [this] { cutSelection(); });
+    QAction* copyText = menu.addAction(QStringLiteral("&Copiar"), this, &QLineEdit::copy);
+    QAction* paste = menu.addAction(QStringLiteral("C&olar"), this, [this] { pasteClipboard(); });
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("&Seleccionar tudo"), this, &QLineEdit::selectAll);
+    cut->setEnabled(hasSelectedText());
+    copyText->setEnabled(hasSelectedText());
+    paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    menu.exec(event->globalPos());
+}
+
+void MaskEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MaskEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasText()) {
+        event->acceptProposedAction();
+    }
+}
+
+// A dropped number is pasted as a whole, whatever the spot it was dropped on.
+void MaskEdit::dropEvent(QDropEvent* event) {
+    PasteDropped(this, event, [this](const QString& text) { pasteText(text); });
 }
 
 // The text on entry is taken whenever a visit begins, whatever brought the focus: a click

@@ -7,8 +7,11 @@
 #include "ui/EditMask.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace ui {
+
+class PasteGroup;
 
 class MaskEdit : public QLineEdit {
     Q_OBJECT
@@ -20,6 +23,16 @@ public:
     // Replaces the content as if the characters were typed from the first position on;
     // a space leaves its position unfilled.
     void setFieldText(const QString& text);
+
+    // A paste (keys, menu, middle button or drop) is cleaned of blanks, dashes, dots and the
+    // word IBAN and goes in as typed from the caret; what does not fit there is offered to
+    // the field's group, which may spread it over its fields or refuse it with a box.
+    void setPasteGroup(PasteGroup* group);
+    void pasteText(const QString& text);
+    // Replaces the content with a pasted part, as a change by the user.
+    void setPastedText(const QString& text);
+
+    const EditMask& editMask() const { return content_.mask(); }
 
     void setUpperCase(bool upper) { upperCase_ = upper; }
     bool upperCase() const { return upperCase_; }
@@ -45,12 +58,17 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void typeCharacter(QChar c);
     void eraseBackward();
     void eraseForward();
     void pasteClipboard();
+    bool typeAtCaret(const QString& cleaned);
     void cutSelection();
     bool clearSelection(); // true when there was a selection
     void render(int cursor);
@@ -65,6 +83,7 @@ private:
     // another window or a menu, or being brought back after a refusal, is the same visit.
     bool visiting_ = false;
     bool upperCase_ = false;
+    QPointer<PasteGroup> pasteGroup_;
 };
 
 } // namespace ui

@@ -72,7 +72,7 @@ ResultMessage CheckCC(const QString& number, const QString& letters) {
     switch (checkdigit::CheckCC(Std(number), Std(letters))) {
     case checkdigit::CCResult::ccFirstDCWrong:
         return Wrong(MessageSound::error,
-                     QStringLiteral("O 1º dc <%1> NÃO está correcto!").arg(letters.left(1)));
+                     QStringLiteral("O 1.º DC <%1> NÃO está correcto!").arg(letters.left(1)));
     case checkdigit::CCResult::ccSecondDCWrong:
         return Wrong(MessageSound::error,
                      QStringLiteral("O número NÃO está correcto!") + kCheckValues);

@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/MaskEdit.h"
+#include "ui/PasteLineEdit.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -109,7 +110,7 @@ MaskEdit* PlaceMaskEdit(QWidget* parent, const QString& name, const QString& mas
 }
 
 QLineEdit* PlaceLineEdit(QWidget* parent, const QString& name, int x, int y, int width) {
-    auto* field = new QLineEdit(parent);
+    auto* field = new PasteLineEdit(parent);
     field->setObjectName(name);
     field->setFont(UiFont());
     field->setGeometry(x, y, width, kFieldHeight);
@@ -121,6 +122,9 @@ QLabel* PlaceResult(QWidget* parent, const QString& name, int x, int y, int widt
     label->setObjectName(name);
     label->setFont(UiFont(8, true));
     label->setGeometry(x, y, width, 17);
+    // Selectable, with "Copiar" in its menu, so a result can be copied; a click takes the
+    // focus (as any click off a field does) but Tab and Enter never stop here.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
 }
 

@@ -44,6 +44,8 @@ void StartupUpdateCheck::Start() {
     }
     thread_ = QThread::create([this] {
         bool newVersion = false;
+        QString version;
+        QString key;
         {
             selfupdate::TUpdateEngine engine;
             configure_(engine);
@@ -53,6 +55,8 @@ void StartupUpdateCheck::Start() {
             }
             try {
                 newVersion = engine.NewVersionAvailable(false);
+                version = engine.NewVersionInfo();
+                key = version.isEmpty() ? engine.NewVersionDate().toString(Qt::ISODate) : version;
             } catch (const std::exception&) {
                 newVersion = false; // a configuration fault: no update at start-up
             }
@@ -61,8 +65,10 @@ void StartupUpdateCheck::Start() {
         }
         QMetaObject::invokeMethod(
             this,
-            [this, newVersion] {
+            [this, newVersion, version, key] {
                 answer_ = newVersion;
+                newVersion_ = version;
+                releaseKey_ = key;
                 emit Answered(newVersion);
             },
             Qt::QueuedConnection);

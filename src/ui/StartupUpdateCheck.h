@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,12 @@ public:
     // Processes events until the answer is there or waitMs have passed; the answer, if any.
     std::optional<bool> WaitForAnswer(int waitMs);
     std::optional<bool> Answer() const { return answer_; }
+    // The version the server offers, once the answer is yes (empty when the update is not
+    // based on a version).
+    QString NewVersion() const { return newVersion_; }
+    // What names the offered release for "Ignorar esta versão": its version, or the date of
+    // a release announced by date only.
+    QString ReleaseKey() const { return releaseKey_; }
 
 signals:
     // The engine's answer, on the GUI thread.
@@ -47,6 +54,8 @@ private:
     Configure configure_;
     QThread* thread_ = nullptr;
     std::optional<bool> answer_;
+    QString newVersion_;
+    QString releaseKey_;
     // The check's engine while it runs, for stop requests from this thread.
     std::mutex engineMutex_;
     selfupdate::TUpdateEngine* engine_ = nullptr;

@@ -8,6 +8,8 @@ add_library(tessalune_uilogic STATIC
     ${_ui}/FieldCounters.cpp
     ${_ui}/Hint.cpp
     ${_ui}/PageCommands.cpp
+    ${_ui}/PasteIntoGroup.cpp
+    ${_ui}/UpdateMessages.cpp
     ${_ui}/WaveData.cpp)
 target_link_libraries(tessalune_uilogic PUBLIC Qt6::Core checkdigit)
 
@@ -26,11 +28,16 @@ add_library(tessalune_ui STATIC
     ${_ui}/MaskEdit.cpp
     ${_ui}/PageLeaveGuard.cpp
     ${_ui}/PageWidgets.cpp
+    ${_ui}/PasteGroup.cpp
+    ${_ui}/PasteLineEdit.cpp
+    ${_ui}/PortugueseStandardTexts.cpp
     ${_ui}/StandardBoxes.cpp
     ${_ui}/StartupUpdateCheck.cpp
     ${_ui}/StyleManager.cpp
     ${_ui}/UiResources.cpp
+    ${_ui}/UpdateCheckWindow.cpp
     ${_ui}/UpdateEntry.cpp
+    ${_ui}/UpdateNotice.cpp
     ${_ui}/WaveList.cpp
     ${_ui}/uDlgMainMenu.cpp
     ${_ui_resources})

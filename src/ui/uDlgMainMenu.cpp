@@ -4,8 +4,10 @@
 #include "ui/Glyphs.h"
 #include "ui/Hint.h"
 #include "ui/MBoxDlg.h"
+#include "ui/MaskEdit.h"
 #include "ui/PageLeaveGuard.h"
 #include "ui/PageWidgets.h"
+#include "ui/PortugueseStandardTexts.h"
 #include "ui/StandardBoxes.h"
 #include "ui/StyleManager.h"
 #include "ui/UpdateEntry.h"
@@ -29,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -60,15 +63,20 @@ QWidget* FixedStrip(QWidget* parent, const char* name, int height) {
 }
 
 // Mirrors a command action in a menu item of its own name, as menu items take their
-// caption, shortcut, hint, state and command from the action they are bound to.
-QAction* BindMenuItem(QMenu* menu, const char* name, QAction* command) {
-    auto* item = menu->addAction(command->text());
+// caption, shortcut, hint, state and command from the action they are bound to; the item's
+// caption carries its mnemonic (`mnemonic` is the character after '&'), the action's does not.
+QAction* BindMenuItem(QMenu* menu, const char* name, QAction* command, QChar mnemonic) {
+    const auto withMnemonic = [mnemonic](QString caption) {
+        const qsizetype at = caption.indexOf(mnemonic);
+        return at < 0 ? caption : caption.insert(at, QLatin1Char('&'));
+    };
+    auto* item = menu->addAction(withMnemonic(command->text()));
     item->setObjectName(QString::fromLatin1(name));
     item->setShortcut(command->shortcut());
     item->setStatusTip(command->statusTip());
     item->setEnabled(command->isEnabled());
-    QObject::connect(command, &QAction::changed, item, [item, command] {
-        item->setText(command->text());
+    QObject::connect(command, &QAction::changed, item, [item, command, withMnemonic] {
+        item->setText(withMnemonic(command->text()));
         item->setEnabled(command->isEnabled());
     });
     QObject::connect(item, &QAction::triggered, command, [command] { command->trigger(); });
@@ -83,6 +91,7 @@ TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder, QWidget*
 TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder,
                            std::unique_ptr<TdlgInformation> startupInformation, QWidget* parent)
     : QMainWindow(parent), settingsFolder_(settingsFolder) {
+    InstallPortugueseStandardTexts();
     setObjectName(QStringLiteral("dlgMainMenu"));
     setWindowTitle(QStringLiteral("Tessalune - Cálculo e verificação de dígitos de controlo"));
     setWindowIcon(ProgramIcon());
@@ -94,6 +103,7 @@ TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder,
     MBoxDlg_->setObjectName(QStringLiteral("MBoxDlg"));
 
     Updates_ = new UpdateEntry(this);
+    Updates_->SetSettingsFile(settings::PathsBeside(settingsFolder_).plain);
 
     ActionManager_ = new QObject(this);
     ActionManager_->setObjectName(QStringLiteral("ActionManager"));
@@ -157,6 +167,7 @@ void TdlgMainMenu::FormCreate(std::unique_ptr<TdlgInformation> startupInformatio
         // An update taken at start-up ends the program here, for the updater to replace it.
         if (selfupdate::TUpdateEngine::ApplicationTerminated())
             return;
+        Updates_->TellAboutRollback();
         content::InstallFormulaLink(formulaPanes_[0], content::BIReferenceAddress());
         content::InstallFormulaLink(formulaPanes_[5], content::NUIPCReferenceAddress());
         ShowStartupInformation(std::move(startupInformation));
@@ -198,10 +209,20 @@ void TdlgMainMenu::showEvent(QShowEvent* event) {
 
 void TdlgMainMenu::FormShow() {
     content::LoadPictureAndFormulas(imgRight, FormulaPanes());
+    FocusFirstField(PageControl->currentIndex());
 }
 
 void TdlgMainMenu::PageControlChange(int index) {
     content::LoadSidePanel(imgRight, reNotes, index);
+    FocusFirstField(index);
+}
+
+// The first field of the visible page takes the keys at start and after a page switch.
+void TdlgMainMenu::FocusFirstField(int index) {
+    QWidget* const firstFields[] = {meNumberCalcBI,  meNumberCheckCC,  meNumberCheckIBAN1,
+                                    meNumberCalcNIF, meNumberCalcNISS, meNumberCalcNUIPC};
+    if (index >= 0 && index < static_cast<int>(std::size(firstFields)))
+        firstFields[index]->setFocus(Qt::TabFocusReason);
 }
 
 void TdlgMainMenu::ApplicationEventsHint(const QString& hint) {
@@ -277,9 +298,9 @@ void TdlgMainMenu::BuildActions() {
         MakeAction("ActionCalcNUIPC", calcCaption, QStringLiteral("|calcular DC de NUIPC"));
     ActionCheckNUIPC =
         MakeAction("ActionCheckNUIPC", checkCaption, QStringLiteral("|verificar DC de NUIPC"));
-    ActionInfo = MakeAction("ActionInfo", QStringLiteral("Informação ..."), QString());
+    ActionInfo = MakeAction("ActionInfo", QStringLiteral("Informação..."), QString());
     ActionUpdates = MakeAction("ActionUpdates", QStringLiteral("Actualização..."), QString());
-    ActionAcerca = MakeAction("ActionAcerca", QStringLiteral("Acerca ..."), QString());
+    ActionAcerca = MakeAction("ActionAcerca", QStringLiteral("Acerca..."), QString());
     ActionExit = MakeAction("ActionExit", QStringLiteral("Fechar"), QString());
     ActionExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
@@ -312,6 +333,9 @@ void TdlgMainMenu::BuildActions() {
     };
     for (const PageCommand& command : commands) {
         command.action->setIcon(command.glyph);
+        // The buttons show their caption from the icon text: with its mnemonic, Alt+C runs the
+        // visible page's "Calcular" and Alt+V its "Verificar", while Enter still only moves on.
+        command.action->setIconText(QLatin1Char('&') + command.action->text());
         command.action->setEnabled(false); // every counter starts at zero
         connect(command.action, &QAction::triggered, this,
                 [this, command] { RunCommand(command.action, command.update, command.execute); });
@@ -325,14 +349,19 @@ void TdlgMainMenu::BuildActions() {
 void TdlgMainMenu::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
-    QMenu* file = bar->addMenu(QStringLiteral("Ficheiro"));
+    QMenu* file = bar->addMenu(QStringLiteral("&Ficheiro"));
     file->setObjectName(QStringLiteral("File1"));
-    BindMenuItem(file, "fechar1", ActionExit);
-    QMenu* help = bar->addMenu(QStringLiteral("Ajuda"));
+    BindMenuItem(file, "fechar1", ActionExit, QLatin1Char('F'));
+    QMenu* help = bar->addMenu(QStringLiteral("A&juda"));
     help->setObjectName(QStringLiteral("Ajuda1"));
-    BindMenuItem(help, "Info1", ActionInfo);
-    BindMenuItem(help, "updates", ActionUpdates);
-    BindMenuItem(help, "About1", ActionAcerca);
+    BindMenuItem(help, "Info1", ActionInfo, QLatin1Char('I'));
+    BindMenuItem(help, "updates", ActionUpdates, QLatin1Char('t'));
+    BindMenuItem(help, "About1", ActionAcerca, QLatin1Char('A'));
+    // F10 opens the first menu, for a person who works from the keyboard.
+    auto* openMenus = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    openMenus->setObjectName(QStringLiteral("MenuKey"));
+    connect(openMenus, &QShortcut::activated, bar,
+            [bar, file] { bar->setActiveAction(file->menuAction()); });
 }
 
 void TdlgMainMenu::BuildFrame() {
@@ -463,9 +492,25 @@ void TdlgMainMenu::ActionInfoExecute() {
 
 void TdlgMainMenu::ActionUpdatesExecute() {
     try {
-        if (!Updates_->MenuCheck())
+        switch (Updates_->MenuCheck()) {
+        case MenuAnswer::noNewVersion:
             ShowResultMessage(MessageKind::information, MessageSound::warning, kNoNewVersionCaption,
                               kNoNewVersionText);
+            break;
+        case MenuAnswer::failed: {
+            // Never "O programa está actualizado" after a check that did not reach the server.
+            const QString reason = Updates_->LastFailure();
+            ShowResultMessage(MessageKind::warning, MessageSound::error, kCheckFailedCaption,
+                              reason.isEmpty()
+                                  ? kCheckFailedText
+                                  : kCheckFailedText + QStringLiteral("\r\r") + reason);
+            break;
+        }
+        case MenuAnswer::newVersion:
+        case MenuAnswer::cancelled:
+        case MenuAnswer::busy:
+            break;
+        }
     } catch (const std::exception& error) {
         ShowStandardError(QString::fromUtf8(error.what()));
     }

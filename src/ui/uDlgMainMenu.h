@@ -44,7 +44,7 @@ public:
                  std::unique_ptr<TdlgInformation> startupInformation, QWidget* parent = nullptr);
     ~TdlgMainMenu() override;
 
-    // One modal box with a single "Ok" button; returns when the user has closed it.
+    // One modal box with a single "OK" button; returns when the user has closed it.
     void ShowResultMessage(MessageKind kind, MessageSound sound, const QString& caption,
                            const QString& text);
     void ShowResultMessage(const ResultMessage& message);
@@ -73,6 +73,7 @@ private:
     void FormShow();
     bool FormKeyPress(QKeyEvent* event);
     void PageControlChange(int index);
+    void FocusFirstField(int index);
     void ApplicationEventsHint(const QString& hint);
 
     // Frame.

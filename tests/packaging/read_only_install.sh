@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The release installed where its user cannot write (unpacked by root, run by a user; when the
 # tests do not run as root, a folder without write permission). A newer release is offered:
-# the program must start without any settings error, its update wizard must come up first and
-# say, when "Obter actualização" is pressed, that it cannot update, download nothing, and the
-# program must go on to its main window and close cleanly, leaving its folder as it was.
+# the program must start without any settings error and without a wizard (its main window's
+# notice says that this installation cannot be updated), download nothing, and close cleanly,
+# leaving its folder as it was.
 #
 #   read_only_install.sh ARCHIVE SHOTS CLOSER GRABBER SEEDER KEYFILE
 # (KEYFILE: the secret key whose public key the archive carries; the newer release is signed
@@ -72,20 +72,14 @@ folder=$1 shots=$2 work=$3
 export QT_QPA_PLATFORM=xcb
 "$folder/tessalune" &
 program=$!
-wizard=$(window '^Nova versão disponível$' 60)
-[ -n "$wizard" ] || fail "the update wizard did not come up"
-others=$(xdotool search --onlyvisible --name '.' getwindowname %@ | grep -vx 'Nova versão disponível')
-[ -z "$others" ] || fail "other windows before the wizard: $others"
-enter "$wizard"
-sleep 1.5
-enter "$wizard"
-message=$(window '^Tessalune$' 20)
-[ -n "$message" ] || fail "the wizard did not say that it cannot update"
-sleep 0.5
+# The offer says at once, in the main window's notice, that this installation cannot be updated:
+# no wizard that could only end in a refusal, and no box about the settings file.
+main=$(window '^Tessalune - ' 60)
+[ -n "$main" ] || fail "the main window did not come up"
+others=$(xdotool search --onlyvisible --name '.' getwindowname %@ | grep -v '^Tessalune - ')
+[ -z "$others" ] || fail "other windows than the main window: $others"
+sleep 1
 "$work/grab-screen" "$shots/nao-e-possivel-actualizar.png" || fail "screenshot"
-enter "$message"
-main=$(window '^Tessalune - ' 30)
-[ -n "$main" ] || fail "the main window did not come after the wizard"
 "$work/close-program-windows" "$program" "Tessalune - " 30 >/dev/null || fail "the window did not close"
 wait "$program" || fail "the program ended with status $?"
 SESSION
@@ -100,4 +94,4 @@ grep 'GET ' "$work/server.log" | grep -v 'TestWU.INF' >&2 && fail "files were do
 [ "$(id -u)" -eq 0 ] || chmod u+w "$folder"
 folder_snapshot "$folder" >"$work/after"
 diff -u "$work/before" "$work/after" >&2 || fail "the program's folder changed"
-echo "installed read-only in $folder: the wizard said it cannot update; nothing changed"
+echo "installed read-only in $folder: the notice said it cannot update; nothing changed"

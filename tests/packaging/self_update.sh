@@ -100,7 +100,7 @@ shot() {
 
 "$folder/tessalune" &
 old=$!
-wizard=$(window '^Nova versão disponível$' 60)
+wizard=$(window '^Actualização do programa$' 60)
 [ -n "$wizard" ] || fail "the update wizard did not come up"
 [ -z "$(visible '^Tessalune - ')" ] || fail "the main window showed before the wizard"
 shot 1-inicio "$wizard"
@@ -134,7 +134,7 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 sleep 2
 [ -z "$(visible '^O programa \.\.\.$')" ] || fail "the information dialog came back"
 shot 6-depois "$main"
-# Ajuda (the second menu) > Acerca ... (its last item).
+# Ajuda (the second menu) > Acerca... (its last item).
 xdotool windowfocus --sync "$main"
 xdotool mousemove --window "$main" 85 10 click 1
 sleep 0.5

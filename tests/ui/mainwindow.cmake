@@ -9,6 +9,10 @@ target_compile_definitions(ui_logic_test PRIVATE
     TESSALUNE_SOUNDS_DIR="${CMAKE_SOURCE_DIR}/resources/sounds")
 gtest_discover_tests(ui_logic_test)
 
+add_executable(ui_paste_test ${_mw}/PasteIntoGroupTest.cpp)
+target_link_libraries(ui_paste_test PRIVATE tessalune_uilogic GTest::gtest_main)
+gtest_discover_tests(ui_paste_test)
+
 add_library(tessalune_uitestsupport STATIC
     ${_mw}/support/NullSinkServer.cpp
     ${_mw}/support/UiTestSupport.cpp
@@ -21,7 +25,7 @@ target_link_libraries(tessalune_uitestsupport PUBLIC tessalune_ui Qt6::Test)
 # The window's start-up update check must never reach a real server: port 9 on loopback
 # refuses the connection at once.
 set(_no_update_server "TESSALUNE_UPDATE_URL=http://127.0.0.1:9/wuTestWU/TestWU.INF")
-foreach(_test Pages Fields Frame MessageBox Content Sound Silent)
+foreach(_test Pages Fields Frame MessageBox Content Sound Silent Clerk)
     set(_target mainwindow_${_test}_test)
     string(TOLOWER ${_target} _target)
     add_executable(${_target} ${_mw}/${_test}Test.cpp)

@@ -445,7 +445,9 @@ void TUpdateWizardForm::StartButtonClick() {
     // A control file with a wrong signature is no more usable than a missing one.
     if (control != 0) {
         ShowPage(TabSheet2);
-        VersionInfoLabel->setText(FStrCannotConnect + QLatin1Char('\n') + FStrNoUpdate);
+        // One sentence: "... ou" goes on into the next words, not onto a new line.
+        const QString noUpdate = FStrNoUpdate.left(1).toLower() + FStrNoUpdate.mid(1);
+        VersionInfoLabel->setText(FStrCannotConnect + QLatin1Char(' ') + noUpdate);
         VersionInfoLabel->setFixedWidth(300);
         SetButtonCaption(ControlButton, FStrExit);
         ControlButton->setEnabled(true);
@@ -556,8 +558,9 @@ void TUpdateWizardForm::FillComponentList(const std::function<bool(int)>& checke
         if (file.Hidden)
             continue;
         QString name = file.Description;
+        // A component without a description is named by the file it installs.
         if (nameEmptyItems && name.isEmpty())
-            name = QStringLiteral("Application");
+            name = InstalledFileName(file.URL);
         auto* entry = new QListWidgetItem(name, CheckListBox1);
         entry->setData(Qt::UserRole, i);
         // 14 pixels as designed, or the font's line height when a larger font would be clipped.
@@ -700,7 +703,7 @@ void TUpdateWizardForm::CancelButtonClick() {
 
 void TUpdateWizardForm::FileProgressHandler(const QString& fileName, long position, long size) {
     FileLabel->setText(
-        ShortenMiddle(FileLabel->font(), QFileInfo(fileName).fileName(), FileLabel->width()));
+        ShortenMiddle(FileLabel->font(), InstalledFileName(fileName), FileLabel->width()));
     SetProgress(FileProgress, position, size);
     const TFileList& files = FUpdateEngine->FileList();
     SetProgress(TotalProgress, position + files.CompletedSize(), files.TotalSize());

@@ -65,7 +65,7 @@ void TUpdateWizardLanguage::Assign(const TUpdateWizardLanguage& source) {
 }
 
 TUpdateWizardPortuguese::TUpdateWizardPortuguese(QObject* owner) : TUpdateWizardLanguage(owner) {
-    Welcome = QStringLiteral("Clique iniciar para verificar se há novas actualizações...");
+    Welcome = QStringLiteral("Clique em «Iniciar» para verificar se há novas actualizações...");
     StartButton = QStringLiteral("Iniciar");
     NextButton = QStringLiteral("Próximo");
     ExitButton = QStringLiteral("Sair");
@@ -76,7 +76,7 @@ TUpdateWizardPortuguese::TUpdateWizardPortuguese(QObject* owner) : TUpdateWizard
     NewVersion = QStringLiteral("Nova versão");
     NoNewVersionAvail = QStringLiteral("Não há novas versões disponíveis.");
     NewVersionAvail = QStringLiteral("Nova versão disponível.");
-    CurrentVersion = QStringLiteral("Versão atual");
+    CurrentVersion = QStringLiteral("Versão actual");
     NoFilesFound = QStringLiteral("Nenhum ficheiro encontrado para a actualização");
     NoUpdateOnServer = QStringLiteral("Nenhuma actualização encontrada no servidor...");
     CannotConnect = QStringLiteral("Não foi possível ligar ao servidor de actualização ou");
@@ -85,14 +85,14 @@ TUpdateWizardPortuguese::TUpdateWizardPortuguese(QObject* owner) : TUpdateWizard
     AcceptLicense = QStringLiteral("Aceito");
     NotAcceptLicense = QStringLiteral("Não aceito");
     ComponentsAvail = QStringLiteral("Componentes da aplicação disponíveis");
-    DownloadingFiles = QStringLiteral("Fazendo o download dos ficheiros");
-    CurrentProgress = QStringLiteral("Progresso do ficheiro atual");
+    DownloadingFiles = QStringLiteral("A transferir os ficheiros");
+    CurrentProgress = QStringLiteral("Progresso do ficheiro actual");
     TotalProgress = QStringLiteral("Progresso total");
     UpdateComplete = QStringLiteral("Actualização concluída...");
-    RestartInfo = QStringLiteral("Clique reiniciar para iniciar a aplicação actualizada.");
-    FailedDownload = QStringLiteral("Falha no download da actualização");
-    WhatsNewPopup = QStringLiteral("Exibir no Notepad");
-    LicensePopup = QStringLiteral("Exibir no Notepad");
+    RestartInfo = QStringLiteral("Clique em «Reiniciar» para iniciar a aplicação actualizada.");
+    FailedDownload = QStringLiteral("Falha na transferência da actualização");
+    WhatsNewPopup = QStringLiteral("Ver num editor de texto");
+    LicensePopup = QStringLiteral("Ver num editor de texto");
     CannotWriteFolder = QStringLiteral(
         "A pasta do programa não permite escrita: não é possível actualizar o programa. "
         "Peça a quem o instalou que instale a nova versão.");

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace selfupdate {
@@ -35,7 +37,11 @@ bool TWindowPerson::AskLogin(const QString& caption, QString& user, QString& pas
     if (!CanShowWindows())
         return false; // no windows in this process: as if cancelled
     TLoginForm form;
-    form.setWindowTitle(caption);
+    form.setWindowTitle(TranslateText(caption));
+    for (QLabel* label : {form.Label1, form.Label2})
+        label->setText(TranslateText(label->text()));
+    for (QPushButton* button : {form.Button1, form.Button2})
+        button->setText(TranslateText(button->text()));
     form.Edit1->setText(user);
     form.Edit2->setText(password);
     if (form.exec() != QDialog::Accepted)
@@ -47,7 +53,7 @@ bool TWindowPerson::AskLogin(const QString& caption, QString& user, QString& pas
 
 void TWindowPerson::ShowError(const QString& text) {
     if (CanShowWindows())
-        QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
+        QMessageBox::critical(nullptr, QString(), TranslateError(text), QMessageBox::Ok);
 }
 
 void TWindowPerson::ShowFileProgress(const QString& fileName, long position, long size) {
@@ -56,12 +62,12 @@ void TWindowPerson::ShowFileProgress(const QString& fileName, long position, lon
 }
 
 bool TWindowPerson::AskYesNo(const QString& caption, const QString& question) {
-    return CanShowWindows() &&
-           QMessageBox::question(nullptr, caption, question) == QMessageBox::Yes;
+    return CanShowWindows() && QMessageBox::question(nullptr, TranslateText(caption),
+                                                     TranslateText(question)) == QMessageBox::Yes;
 }
 
 int TWindowPerson::ShowWhatsNew(const QStringList& text) {
-    return CanShowWindows() ? ShowText(QStringLiteral("What's new"), text) : 0;
+    return CanShowWindows() ? ShowText(TranslateText(QStringLiteral("What's new")), text) : 0;
 }
 
 int TWindowPerson::ShowLicence(const QStringList& text) {
@@ -72,9 +78,9 @@ int TWindowPerson::ShowLicence(const QStringList& text) {
 void TWindowPerson::ShowMessage(const QString& caption, const QString& text) {
     if (!CanShowWindows())
         return;
-    QString shown = text;
+    QString shown = TranslateText(text);
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(QMessageBox::Information, caption, shown, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, TranslateText(caption), shown, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.exec();
 }
@@ -107,7 +113,7 @@ void TWindowPerson::FreeProgressWindow() {
 void TWindowPerson::BeginWaitWindow(const QString& caption, const QString& message) {
     if (!CanShowWindows() || waitWindow_)
         return;
-    waitWindow_ = new TWaitWindow(caption, message);
+    waitWindow_ = new TWaitWindow(TranslateText(caption), TranslateText(message));
     waitWindow_->show();
 }
 

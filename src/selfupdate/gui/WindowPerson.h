@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace selfupdate {
 
 class TProgressForm;
@@ -34,6 +36,11 @@ public:
     void FreeProgressWindow() override;
     void BeginWaitWindow(const QString& caption, const QString& message) override;
     void EndWaitWindow() override;
+
+    // How the engine's texts are shown: errors and the engine's own captions and questions
+    // pass through these before a box shows them (the engine keeps its texts for its log).
+    std::function<QString(const QString&)> TranslateError = [](const QString& t) { return t; };
+    std::function<QString(const QString&)> TranslateText = [](const QString& t) { return t; };
 
     // The progress window of update runs; created on first request (scale: the main window's
     // display scale factor).

@@ -35,6 +35,11 @@ QString VersionInfoText(const VersionFacts& facts, const VersionWords& words,
 // A text is rich text when its first five bytes, upper-cased, are "{\RTF".
 bool IsRichText(const QByteArray& bytes);
 
+// The name a downloaded file will have once installed: without its path, and without the
+// "_NEW" an application component carries on the server (any case), so the person reads
+// "tessalune", never "tessalune_NEW".
+QString InstalledFileName(const QString& downloadName);
+
 // A button whose caption changed keeps its width unless the text needs more (plus 16 pixels).
 int SizedButtonWidth(int currentWidth, int textWidth);
 

@@ -1,6 +1,7 @@
 #include "ui/content/WebAddresses.h"
 
 #include <QDesktopServices>
+#include <QMessageBox>
 
 namespace content {
 
@@ -16,8 +17,22 @@ QUrl ProgramWebSite() {
     return QUrl(QStringLiteral("https://tessalune.pt/"));
 }
 
+QString NoBrowserText(const QUrl& address) {
+    return QStringLiteral("Não foi possível abrir um navegador de Internet.\n\n"
+                          "Para ver a página, copie este endereço para o navegador:\n%1")
+        .arg(address.toString());
+}
+
 UrlOpener DefaultUrlOpener() {
-    return [](const QUrl& address) { QDesktopServices::openUrl(address); };
+    return [](const QUrl& address) {
+        if (QDesktopServices::openUrl(address))
+            return;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Informação"),
+                        NoBrowserText(address), QMessageBox::Ok);
+        box.setObjectName(QStringLiteral("NoBrowserBox"));
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box.exec();
+    };
 }
 
 } // namespace content

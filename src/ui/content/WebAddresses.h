@@ -2,6 +2,7 @@
 // so, in the formula texts CALCULO_BI and CALCULO_NUIPC.
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <functional>
@@ -12,7 +13,11 @@ QUrl BIReferenceAddress();    // reTS1: about the check digit 0 standing for two
 QUrl NUIPCReferenceAddress(); // reTS6: the acknowledged source about criminal cases
 QUrl ProgramWebSite();        // slWebSite of the about dialog
 
-// Opens an address in the desktop's default browser. Tests swap it for a recorder.
+// What the person reads when no browser could be started: the address to open by hand.
+QString NoBrowserText(const QUrl& address);
+
+// Opens an address in the desktop's default browser, and says so in a box when no browser
+// can be started (the address can be copied from it). Tests swap it for a recorder.
 using UrlOpener = std::function<void(const QUrl&)>;
 UrlOpener DefaultUrlOpener();
 

@@ -111,6 +111,9 @@ void TdlgInformation::BuildLayout() {
     sbClose = new QPushButton(QStringLiteral("Ir para o programa"), this);
     sbClose->setObjectName(QStringLiteral("sbClose"));
     sbClose->setGeometry(kCloseButton);
+    // Enter closes the dialog, wherever the focus is, as Escape does; a default button may be
+    // drawn wider, so this comes before the width is measured.
+    sbClose->setDefault(true);
     // A font wider than the designed one must not cut the caption: grow to the left.
     sbClose->ensurePolished();
     const int needed = sbClose->sizeHint().width();

@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(portuguese.NoFilesFound,
                  QString("Nenhum ficheiro encontrado para a actualização"));
         QCOMPARE(portuguese.RestartInfo,
-                 QString("Clique reiniciar para iniciar a aplicação actualizada."));
+                 QString("Clique em «Reiniciar» para iniciar a aplicação actualizada."));
         english.Assign(portuguese);
         TUpdateWizardForm a, b;
         TUpdateWizard::InitLanguage(&a, &english);
@@ -204,12 +204,12 @@ private slots:
             QVERIFY2(!text.isEmpty(), qPrintable(name));
             QCOMPARE(text, b.findChild<QWidget*>(name)->property("text").toString());
         }
-        QCOMPARE(b.Label4->text(), QString("Fazendo o download dos ficheiros"));
+        QCOMPARE(b.Label4->text(), QString("A transferir os ficheiros"));
         QCOMPARE(b.EULAButton->text(), QString("Próximo"));
         QCOMPARE(b.FStrExit, QString("Sair"));
         QCOMPARE(b.FStrCannotConnect, portuguese.CannotConnect);
-        QCOMPARE(b.FFailedDownload, QString("Falha no download da actualização"));
-        QCOMPARE(b.FStrWhatsNewPopup, QString("Exibir no Notepad"));
+        QCOMPARE(b.FFailedDownload, QString("Falha na transferência da actualização"));
+        QCOMPARE(b.FStrWhatsNewPopup, QString("Ver num editor de texto"));
         const QStringList strs{a.FStrNewFound,     a.FStrNewVersion,   a.FStrCurVersion,
                                a.FStrNoNewVersion, a.FStrUCNewVersion, a.FStrGetUpdate,
                                a.FStrNoNewFiles,   a.FStrNoUpdate,     a.FStrNext,
@@ -234,16 +234,16 @@ private slots:
         const QDateTime before(QDate(2023, 2, 1), QTime(0, 0));
         const QString d = c.toString(newDay.date(), QLocale::ShortFormat);
         QTest::newRow("date, no local record: empty first line")
-            << 6 << noRecord << newDay << "NF :\n\nNV : " + d + "\n\nDescr";
+            << 6 << noRecord << newDay << "NF:\n\nNV: " + d + "\n\nDescr";
         QTest::newRow("date with a local date and a time")
             << 6 << before << newMoment
-            << "NF :\nCV : " + c.toString(before.date(), QLocale::ShortFormat) + "\nNV : " + d +
-                   " " + c.toString(QTime(14, 30), QLocale::ShortFormat) + "\n\nDescr";
+            << "NF:\nCV: " + c.toString(before.date(), QLocale::ShortFormat) + "\nNV: " + d + " " +
+                   c.toString(QTime(14, 30), QLocale::ShortFormat) + "\n\nDescr";
         QTest::newRow("no new version") << 7 << before << newDay << "NONE";
         QTest::newRow("version based")
-            << 11 << before << newDay << "NF :\nCV : 1.0.0.0\nNV : 1.0.1.0\n\nDescr";
+            << 11 << before << newDay << "NF:\nCV: 1.0.0.0\nNV: 1.0.1.0\n\nDescr";
         for (int kind : {8, 9, 10, 12})
-            QTest::addRow("kind %d", kind) << kind << before << newDay << "UC";
+            QTest::addRow("kind %d", kind) << kind << before << newDay << "UC\n\nDescr";
     }
     void versionText() {
         QFETCH(int, kind);
@@ -309,7 +309,7 @@ private slots:
         QTest::mouseClick(rig.form().StartButton, Qt::LeftButton);
         QCOMPARE(rig.page(), QStringLiteral("TabSheet2"));
         QCOMPARE(rig.form().VersionInfoLabel->text(),
-                 QString("Could not connect to update server or\nNo update found on server ..."));
+                 QString("Could not connect to update server or no update found on server ..."));
         QCOMPARE(rig.form().ControlButton->text(), QString("Exit"));
         QVERIFY(rig.form().ControlButton->hasFocus() || !QApplication::focusWidget());
         QTest::mouseClick(rig.form().ControlButton, Qt::LeftButton);
@@ -340,11 +340,11 @@ private slots:
         const QString d = QLocale::system().toString(QDate(2099, 12, 31), QLocale::ShortFormat);
         QTest::newRow("date based, no local record (1 January 1980)")
             << QStringList{"date=31/12/2099", "localversion=" + kMissingLocal, "descr=Melhorias"}
-            << "New version found :\n\nNew version : " + d + "\n\nMelhorias";
+            << "New version found:\n\nNew version: " + d + "\n\nMelhorias";
         QTest::newRow("version based")
             << QStringList{"newversion=9.0.0.0",
                            "localversion=" + QCoreApplication::applicationFilePath(), "descr=Nova"}
-            << QString("New version found :\nCurrent version : 1.2.3.4\nNew version : "
+            << QString("New version found:\nCurrent version: 1.2.3.4\nNew version: "
                        "9.0.0.0\n\nNova");
         QTest::newRow("unconditional")
             << QStringList{"unconditional=1"} << QString("New version available.");
@@ -476,7 +476,8 @@ private slots:
         QCOMPARE(rig.page(), QStringLiteral("TabSheet5"));
         QListWidget* list = rig.form().CheckListBox1;
         QCOMPARE(list->count(), 3);
-        QCOMPARE(list->item(0)->text(), QString("Application"));
+        // Without a description the row names the file it installs, never an English word.
+        QCOMPARE(list->item(0)->text(), QString("payload.bin"));
         for (int row = 0; row < 3; ++row)
             QCOMPARE(list->item(row)->checkState(), Qt::Checked);
         QCOMPARE(list->item(0)->sizeHint().height(), std::max(14, list->fontMetrics().height()));

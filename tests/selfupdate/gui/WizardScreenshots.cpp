@@ -48,7 +48,7 @@ void Run(const QString& url, const std::function<void(TUpdateWizardForm*)>& driv
     TUpdateWizard wizard;
     wizard.UpdateEngine = &engine;
     wizard.Language = &portuguese;
-    wizard.Caption = QStringLiteral("Nova versão disponível");
+    wizard.Caption = QStringLiteral("Actualização do programa");
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(13);
     font.setBold(true);

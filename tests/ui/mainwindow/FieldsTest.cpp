@@ -79,7 +79,7 @@ void FieldsTest::leavingWithEmptyLetterIsRefused() {
     QCOMPARE(catcher.boxes().size(), size_t(1));
     QCOMPARE(catcher.boxes().front().objectName, QStringLiteral("StandardErrorBox"));
     QCOMPARE(catcher.boxes().front().text,
-             QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
+             QStringLiteral("Valor inválido. Prima Esc para anular as alterações."));
     QCOMPARE(f.window().focusWidget(), static_cast<QWidget*>(edit));
     QCOMPARE(edit->cursorPosition(), cursor);
     Reactivate(f);

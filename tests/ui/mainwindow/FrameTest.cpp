@@ -195,9 +195,9 @@ void FrameTest::actionsHaveTheirCaptionsAndHints_data() {
         {"ActionCheckNISS", "Verificar", "verificar DC de NISS", "sbCheckNISS"},
         {"ActionCalcNUIPC", "Calcular", "calcular DC de NUIPC", "sbCalcNUIPC"},
         {"ActionCheckNUIPC", "Verificar", "verificar DC de NUIPC", "sbCheckNUIPC"},
-        {"ActionInfo", "Informação ...", "", ""},
+        {"ActionInfo", "Informação...", "", ""},
         {"ActionUpdates", "Actualização...", "", ""},
-        {"ActionAcerca", "Acerca ...", "", ""},
+        {"ActionAcerca", "Acerca...", "", ""},
         {"ActionExit", "Fechar", "", ""},
     };
     for (const auto& a : actions) {
@@ -224,7 +224,8 @@ void FrameTest::actionsHaveTheirCaptionsAndHints() {
     if (pageCommand) {
         auto* sb = f.find<QToolButton>(button.toLatin1().constData());
         QCOMPARE(sb->defaultAction(), action);
-        QCOMPARE(sb->text(), caption);
+        // The button shows the caption with its mnemonic (Alt+C, Alt+V).
+        QCOMPARE(sb->text(), QLatin1Char('&') + caption);
     }
 }
 
@@ -233,23 +234,23 @@ void FrameTest::menusHoldTheirItemsInOrder() {
     QMenuBar* bar = f.find<QMenuBar>("MainMenu");
     const QList<QAction*> top = bar->actions();
     QCOMPARE(top.size(), 2);
-    QCOMPARE(top[0]->text(), QStringLiteral("Ficheiro"));
+    QCOMPARE(top[0]->text(), QStringLiteral("&Ficheiro"));
     QCOMPARE(top[0]->menu()->objectName(), QStringLiteral("File1"));
-    QCOMPARE(top[1]->text(), QStringLiteral("Ajuda"));
+    QCOMPARE(top[1]->text(), QStringLiteral("A&juda"));
     QCOMPARE(top[1]->menu()->objectName(), QStringLiteral("Ajuda1"));
     QStringList file;
     for (QAction* item : top[0]->menu()->actions()) {
         file << item->objectName() + "=" + item->text();
     }
-    QCOMPARE(file, QStringList{QStringLiteral("fechar1=Fechar")});
+    QCOMPARE(file, QStringList{QStringLiteral("fechar1=&Fechar")});
     QCOMPARE(top[0]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     QStringList help;
     for (QAction* item : top[1]->menu()->actions()) {
         help << item->objectName() + "=" + item->text();
     }
-    QCOMPARE(help, (QStringList{QStringLiteral("Info1=Informação ..."),
-                                QStringLiteral("updates=Actualização..."),
-                                QStringLiteral("About1=Acerca ...")}));
+    QCOMPARE(help, (QStringList{QStringLiteral("Info1=&Informação..."),
+                                QStringLiteral("updates=Ac&tualização..."),
+                                QStringLiteral("About1=&Acerca...")}));
 }
 
 void FrameTest::commandButtonsAreDesignedAlike() {

@@ -29,13 +29,13 @@ void MessageBoxTest::buttonsAsConfigured_data() {
     QTest::addColumn<bool>("icon");
     QTest::newRow("as configured")
         << int(ui::mbYes | ui::mbNo | ui::mbOK) << int(ui::DialogType::information)
-        << QStringList{"Sim", "Não", "Ok"} << "information" << true;
+        << QStringList{"Sim", "Não", "OK"} << "information" << true;
     QTest::newRow("ok only, warning")
-        << int(ui::mbOK) << int(ui::DialogType::warning) << QStringList{"Ok"} << "warning" << true;
-    QTest::newRow("error") << int(ui::mbOK) << int(ui::DialogType::error) << QStringList{"Ok"}
+        << int(ui::mbOK) << int(ui::DialogType::warning) << QStringList{"OK"} << "warning" << true;
+    QTest::newRow("error") << int(ui::mbOK) << int(ui::DialogType::error) << QStringList{"OK"}
                            << "error" << true;
     QTest::newRow("custom has no icon")
-        << int(ui::mbOK) << int(ui::DialogType::custom) << QStringList{"Ok"} << "custom" << false;
+        << int(ui::mbOK) << int(ui::DialogType::custom) << QStringList{"OK"} << "custom" << false;
 }
 
 void MessageBoxTest::buttonsAsConfigured() {
@@ -58,7 +58,7 @@ void MessageBoxTest::buttonsAsConfigured() {
     QCOMPARE(catcher.boxes().size(), size_t(1));
     const uitest::CaughtBox& shown = catcher.boxes().front();
     QCOMPARE(shown.buttons, titles);
-    QCOMPARE(shown.defaultButton, QStringLiteral("Ok"));
+    QCOMPARE(shown.defaultButton, QStringLiteral("OK"));
     QCOMPARE(shown.dialogType, typeName);
     QCOMPARE(shown.title, QStringLiteral("Título"));
     QCOMPARE(shown.text, QStringLiteral("linha 1\nlinha 2"));

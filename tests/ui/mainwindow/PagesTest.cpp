@@ -1,9 +1,9 @@
 // The six pages driven like a user: typing into the real fields, clicking the real
 // buttons, reading the result labels and the result boxes.
-#include "ui/MBoxDlg.h"
 #include "UiTestSupport.h"
-#include "ui/WaveList.h"
 #include "WindowFixture.h"
+#include "ui/MBoxDlg.h"
+#include "ui/WaveList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -191,7 +191,7 @@ void PagesTest::checkShowsVerdict_data() {
         << "sbCheckCC" << info << 2 << correct << "O número está correcto.";
     QTest::newRow("CC first dc") << "meNumberCheckCC=99990000;meLetrasCheckCC=4ZZ7"
                                  << "sbCheckCC" << warn << 1 << wrong
-                                 << "O 1º dc <4> NÃO está correcto!";
+                                 << "O 1.º DC <4> NÃO está correcto!";
     QTest::newRow("CC second dc") << "meNumberCheckCC=99990000;meLetrasCheckCC=5ZZ8"
                                   << "sbCheckCC" << warn << 1 << wrong
                                   << "O número NÃO está correcto!" + again;
@@ -551,9 +551,9 @@ void PagesTest::resultBoxHasOneOkButtonClosedByEnterOrEscape() {
     f.click("sbCheckNIF");
     QCOMPARE(catcher.boxes().size(), size_t(2));
     for (const CaughtBox& box : catcher.boxes()) {
-        QCOMPARE(box.buttons, QStringList{QStringLiteral("Ok")});
-        QCOMPARE(box.defaultButton, QStringLiteral("Ok"));
-        QCOMPARE(box.focusedButton, QStringLiteral("Ok"));
+        QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(box.defaultButton, QStringLiteral("OK"));
+        QCOMPARE(box.focusedButton, QStringLiteral("OK"));
         QVERIFY(box.text.contains(QLatin1Char('\n')));
         QVERIFY(!box.text.contains(QLatin1Char('\r')));
     }

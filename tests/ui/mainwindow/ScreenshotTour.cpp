@@ -3,7 +3,12 @@
 // example Xvfb, see scripts/screenshot.sh): mainwindow_screenshots <output folder>.
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
+#include "ui/UpdateCheckWindow.h"
+#include "ui/UpdateNotice.h"
+
 #include "app/Startup.h"
+#include <QClipboard>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -39,8 +44,8 @@ void Settle() {
     }
 }
 
-// Clicks a Verificar button and saves the screen while its result box is open.
-void ClickAndGrabBox(uitest::WindowFixture& f, const char* button, const QString& name) {
+// Does something that opens a box and saves the screen while the box is open.
+void ActAndGrabBox(const std::function<void()>& act, const QString& name) {
     QTimer poll;
     poll.setInterval(100);
     QObject::connect(&poll, &QTimer::timeout, [&poll, name] {
@@ -56,7 +61,12 @@ void ClickAndGrabBox(uitest::WindowFixture& f, const char* button, const QString
         }
     });
     poll.start();
-    f.click(button);
+    act();
+}
+
+// Clicks a Verificar button and saves the screen while its result box is open.
+void ClickAndGrabBox(uitest::WindowFixture& f, const char* button, const QString& name) {
+    ActAndGrabBox([&f, button] { f.click(button); }, name);
 }
 
 struct Step {
@@ -116,6 +126,34 @@ int main(int argc, char* argv[]) {
     Settle();
     SaveScreen(QStringLiteral("tabs-overflow"));
     splitter->setSizes(sizes);
+    // A number that fits nowhere is refused with a box, never cut.
+    f.showPage(3);
+    f.type("meNumberCalcNIF", QString());
+    QApplication::clipboard()->setText(QStringLiteral("123 456 789"));
+    ActAndGrabBox(
+        [&f] { QTest::keyClick(f.field("meNumberCalcNIF"), Qt::Key_V, Qt::ControlModifier); },
+        QStringLiteral("paste-refused"));
+    // A whole IBAN pasted into the country part fills both fields.
+    f.showPage(2);
+    f.type("meNumberCheckIBAN1", QString());
+    QApplication::clipboard()->setText(QStringLiteral("PT50 0002 0123 1234 5678 9015 4"));
+    QTest::keyClick(f.field("meNumberCheckIBAN1"), Qt::Key_V, Qt::ControlModifier);
+    Settle();
+    SaveScreen(QStringLiteral("paste-iban"));
+    // A late answer of the start-up check: a notice that leaves the keys to the window.
+    for (const bool canUpdate : {true, false}) {
+        ui::UpdateNotice notice(QStringLiteral("1.0.1"), canUpdate, &f.window());
+        notice.show();
+        Settle();
+        SaveScreen(canUpdate ? QStringLiteral("update-notice")
+                             : QStringLiteral("update-notice-read-only"));
+    }
+    {
+        ui::UpdateCheckWindow checking(&f.window());
+        checking.show();
+        Settle();
+        SaveScreen(QStringLiteral("update-checking"));
+    }
     // The window alone, for the README.
     f.showPage(0);
     Settle();

@@ -256,7 +256,7 @@ TEST(Commands, MessagesCarryKindSoundCaptionAndExactText) {
          MessageSound::error, "Atenção",
          "O número 12345678 [8] NÃO está correcto!\r\rVerifique os valores introduzidos."},
         {CheckCC(QStringLiteral("99990000"), QStringLiteral("4ZZ7")), MessageKind::warning,
-         MessageSound::error, "Atenção", "O 1º dc <4> NÃO está correcto!"},
+         MessageSound::error, "Atenção", "O 1.º DC <4> NÃO está correcto!"},
         {CheckCC(QStringLiteral("99990000"), QStringLiteral("5ZZ8")), MessageKind::warning,
          MessageSound::error, "Atenção",
          "O número NÃO está correcto!\r\rVerifique os valores introduzidos."},

@@ -5,16 +5,21 @@
 #include "TestServers.h"
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
+#include "selfupdate/check/UpdateState.h"
 #include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/engine/UpdateEngine.h"
 #include "selfupdate/gui/UpdateWizard.h"
 #include "selfupdate/gui/UpdateWizardForm.h"
 #include "ui/MBoxDlg.h"
 #include "ui/StartupUpdateCheck.h"
+#include "ui/UpdateNotice.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace selfupdate;
@@ -113,7 +118,7 @@ private slots:
         entry.StartupCheck();
         QCOMPARE(watch.shown, 1);
         QVERIFY(!watch.windowVisible);
-        QCOMPARE(entry.UpdateWizard()->Caption, QString("Nova versão disponível"));
+        QCOMPARE(entry.UpdateWizard()->Caption, QString("Actualização do programa"));
         QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
     }
 
@@ -137,20 +142,91 @@ private slots:
         QCOMPARE(watch.shown, 0);
     }
 
-    void lateYesOpensTheWizardOverTheWindow() {
-        // The answer comes 2.6 s after the request: after the wait, before any time-out.
+    // A person types numbers and presses Enter while the late answer arrives: the keys stay in
+    // the window's field, no wizard opens, and the notice offers the update without the focus.
+    void lateYesShowsANoticeThatNeverTakesTheKeys() {
         enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 2600}},
                                           enginetest::ScriptedServer::End::Close);
         QMainWindow window;
+        auto* field = new QLineEdit(&window);
+        window.setCentralWidget(field);
         ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
         WizardWatch watch;
         watch.follow(entry, &window);
         entry.StartupCheck();
         QCOMPARE(watch.shown, 0);
         window.show();
-        QTRY_COMPARE_WITH_TIMEOUT(watch.shown, 1, 5000);
-        QVERIFY(watch.windowVisible);
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        // Keys go where a keyboard sends them: to whatever has the focus at that moment.
+        const auto typeAndEnter = [field](const QString& keys) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : field;
+            QTest::keyClicks(target, keys);
+            QTest::keyClick(target, Qt::Key_Return);
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 2500) {
+            typeAndEnter(QStringLiteral("1"));
+            QTest::qWait(50);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(entry.Notice() && entry.Notice()->isVisible(), 5000);
+        for (int i = 0; i < 5; ++i)
+            typeAndEnter(QStringLiteral("2"));
+        QCOMPARE(watch.shown, 0);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(field->text().endsWith(QStringLiteral("22222")));
+        QCOMPARE(entry.Notice()->Message->text(),
+                 QStringLiteral("Está disponível uma nova versão."));
+        QTest::mouseClick(entry.Notice()->UpdateButton, Qt::LeftButton);
+        QCOMPARE(watch.shown, 1);
         QVERIFY(watch.overWindow);
+    }
+
+    // "Ignorar esta versão" is kept in the settings: the same release is not offered again, a
+    // later one is.
+    void skippedReleaseIsNotOfferedAgain() {
+        const QByteArray later = "[update]\r\ndate=01/01/2100\r\n"
+                                 "localversion=/nonexistent/tessalune/app.bin\r\n";
+        QTemporaryDir folder;
+        const std::filesystem::path settings = folder.filePath("controlo.dat").toStdString();
+        const auto startWith = [&settings](const QByteArray& control) {
+            enginetest::ScriptedServer server({{HttpAnswer(control), 2300}},
+                                              enginetest::ScriptedServer::End::Close);
+            QMainWindow window;
+            ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
+            entry.SetSettingsFile(settings);
+            entry.StartupCheck();
+            window.show();
+            QTest::qWait(1500);
+            const bool offered = entry.Notice() && entry.Notice()->isVisible();
+            if (offered)
+                QTest::mouseClick(entry.Notice()->SkipButton, Qt::LeftButton);
+            return offered;
+        };
+        QVERIFY(startWith(kYesControlFile));  // offered, and skipped
+        QVERIFY(!startWith(kYesControlFile)); // the same release: not offered
+        QVERIFY(startWith(later));            // a newer one is
+    }
+
+    // After the updater rolled a release back, the next start says so once, in Portuguese.
+    void rollbackIsToldOnce() {
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        QMainWindow window;
+        ui::UpdateEntry entry(&window, ProgramEngineAt(QStringLiteral("http://127.0.0.1:9/x.inf")));
+        UpdateState(OwnStateEntry(entry.UpdateEngine()->LastURLEntry))
+            .write(QLatin1String(kRefusedReleaseKey), QStringLiteral("1.0.1"));
+        uitest::ModalCatcher catcher;
+        entry.TellAboutRollback();
+        entry.TellAboutRollback();
+        qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(catcher.boxes().size(), size_t(1));
+        QCOMPARE(catcher.boxes().front().title, QStringLiteral("Actualização"));
+        QCOMPARE(catcher.boxes().front().text,
+                 QStringLiteral("A versão 1.0.1 não conseguiu arrancar neste computador e foi "
+                                "retirada: voltou a ser usada a versão anterior do programa."));
     }
 
     void lateYesAfterTheMenuCheckOpensNothingMore() {
@@ -162,30 +238,12 @@ private slots:
         watch.follow(entry, &window);
         entry.StartupCheck();
         window.show();
-        QVERIFY(entry.MenuCheck()); // the user asks from the menu and sees the wizard
+        // The user asks from the menu and sees the wizard.
+        QCOMPARE(entry.MenuCheck(), ui::MenuAnswer::newVersion);
         QCOMPARE(watch.shown, 1);
         QTest::qWait(1500);
         QCOMPARE(watch.shown, 1);
-    }
-
-    void lateYesWaitsForAModalBoxToClose() {
-        enginetest::ScriptedServer server({{HttpAnswer(kYesControlFile), 2300}},
-                                          enginetest::ScriptedServer::End::Close);
-        QMainWindow window;
-        ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
-        WizardWatch watch;
-        watch.follow(entry, &window);
-        entry.StartupCheck();
-        window.show();
-        // A modal box (as the information dialog at start-up) is up when the answer comes.
-        QDialog box(&window);
-        box.setModal(true);
-        QTimer::singleShot(1500, &box, [&] {
-            QCOMPARE(watch.shown, 0);
-            box.accept();
-        });
-        box.exec();
-        QTRY_COMPARE_WITH_TIMEOUT(watch.shown, 1, 3000);
+        QVERIFY(!entry.Notice());
     }
 
     void menuWithoutNewVersionTellsSo() {
@@ -204,7 +262,7 @@ private slots:
         QCOMPARE(caught.text, QString("Não existe nova versão.\n\nO programa está actualizado."));
         QCOMPARE(caught.dialogType, QString("information"));
         QCOMPARE(caught.sound, 0); // warning
-        QCOMPARE(caught.buttons, QStringList({"Ok"}));
+        QCOMPARE(caught.buttons, QStringList({"OK"}));
     }
 
     void menuWithNewVersionRunsTheWizard() {
@@ -214,9 +272,29 @@ private slots:
         ui::UpdateEntry entry(&window, ProgramEngineAt(server.url("/wuTestWU/TestWU.INF")));
         WizardWatch watch;
         watch.follow(entry, &window);
-        QVERIFY(entry.MenuCheck());
+        QCOMPARE(entry.MenuCheck(), ui::MenuAnswer::newVersion);
         QCOMPARE(watch.shown, 1);
         QVERIFY(!entry.UpdateEngine()->InProgress());
+    }
+
+    // A check that cannot reach the server says so in Portuguese, never "O programa está
+    // actualizado".
+    void menuWithRefusedServerSaysItCouldNotCheck() {
+        enginetest::RefusingPort refusing;
+        qputenv("TESSALUNE_UPDATE_URL", QStringLiteral("http://127.0.0.1:%1/wuTestWU/TestWU.INF")
+                                            .arg(refusing.port())
+                                            .toUtf8());
+        uitest::WindowFixture fixture;
+        fixture.window().show();
+        uitest::ModalCatcher catcher;
+        fixture.action("ActionUpdates")->trigger();
+        qunsetenv("TESSALUNE_UPDATE_URL");
+        QCOMPARE(catcher.boxes().size(), size_t(1));
+        const uitest::CaughtBox& caught = catcher.boxes().front();
+        QCOMPARE(caught.title, QString("Actualização"));
+        QCOMPARE(caught.text, QString("Não foi possível verificar se existe uma nova versão.\n\n"
+                                      "Não foi possível ligar ao servidor de actualização."));
+        QCOMPARE(caught.dialogType, QString("warning"));
     }
 };
 

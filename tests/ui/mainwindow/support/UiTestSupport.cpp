@@ -101,6 +101,10 @@ void ModalCatcher::poll() {
     if (!modal || !modal->isVisible()) {
         return;
     }
+    // The window that says an update check is running is no box: it closes by itself.
+    if (modal->objectName() == QLatin1String("UpdateCheckWindow")) {
+        return;
+    }
     CaughtBox box = Describe(modal);
     if (currentSound_) {
         box.sound = currentSound_();

@@ -1,8 +1,7 @@
 # tessalune-dc: batch check-digit calculation and verification on the command line.
 add_executable(tessalune-dc
     dc/main.cpp
-    dc/CheckRules.cpp
-    dc/CalcRules.cpp
+    dc/Verdicts.cpp
     dc/BatchIO.cpp
     dc/HelpText.cpp
 )

@@ -1,5 +1,6 @@
 // tessalune-dc: the program's check-digit rules for batch work on the command line.
 #include "cli/dc/BatchIO.h"
+#include "cli/dc/CheckFile.h"
 #include "cli/dc/HelpText.h"
 #include "cli/dc/Verdicts.h"
 
@@ -116,7 +117,7 @@ int RunCheck(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2)
-        return UsageError("falta o comando (calc ou check)");
+        return UsageError("falta o comando (calc, check ou check-file)");
     const std::string_view command = argv[1];
     if (IsHelp(command) || (argc > 2 && IsHelp(argv[2]))) {
         WriteAll(STDOUT_FILENO, dc::HelpText);
@@ -126,5 +127,7 @@ int main(int argc, char** argv) {
         return RunCalc(argc, argv);
     if (command == "check")
         return RunCheck(argc, argv);
+    if (command == "check-file")
+        return dc::RunCheckFile(argc, argv);
     return UsageError("comando desconhecido: '" + std::string(command) + "'");
 }

@@ -1,5 +1,6 @@
 // CC document number: eight civil digits, the first check digit, two letters and the second
 // check digit ("99990000 5ZZ7"); blanks anywhere, letters in either case.
+#include "checkdigit/CCRule.h"
 #include "checkdigit/Identifier.h"
 #include "checkdigit/ShapeCheck.h"
 #include "checkdigit/checkdigit.h"
@@ -45,7 +46,7 @@ Compact CompactOf(std::string_view text) {
 }
 
 int SecondDigitFor(std::string_view civil8, std::string_view letters4) {
-    return (10 - SumDC2CC(civil8, letters4) % 10) % 10;
+    return (10 - detail::SumDC2CCOfShaped(civil8, letters4) % 10) % 10;
 }
 
 } // namespace
@@ -68,11 +69,11 @@ Judgement CheckCCValue(std::string_view value) {
     const std::string_view text(compact.chars.data(), Length);
     const std::string_view civil = text.substr(0, 8);
     const std::string_view letters = text.substr(8);
-    switch (CheckCC(civil, letters)) {
+    switch (detail::CheckCCOfShaped(civil, letters)) {
     case CCResult::ccValid:
         return detail::Verdicted(true, -1);
     case CCResult::ccFirstDCWrong: {
-        Judgement judgement = detail::Verdicted(false, CalcDCBI(civil));
+        Judgement judgement = detail::Verdicted(false, detail::FirstDCOfShaped(civil));
         judgement.wrong = WrongDigit::first;
         return judgement;
     }

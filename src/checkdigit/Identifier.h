@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace checkdigit {
 
@@ -78,6 +79,12 @@ std::string_view VerdictWord(Verdict verdict);
 // caracteres): o NIF tem 9 dígitos", "letra onde deve estar um dígito (posição 3)".
 // Empty for a valid value and for an invalid one whose type cannot name the right digit.
 std::string VerdictReason(const Identifier& identifier, const Judgement& judgement);
+
+// The parts a well-shaped value splits into, as the type's page has fields for them: BI number
+// and check digit; CC civil number and the four characters after it; IBAN country part and
+// account; NIF nine digits; NISS ten digits and check digit; NUIPC case number, year and
+// check digit. Blanks and a NUIPC's dot are left out. Empty for a malformed value.
+std::vector<std::string> ValueParts(const Identifier& identifier, std::string_view value);
 
 // The identifiers' own judgements, one file each (IdentifierNIF.cpp, ...).
 Judgement CheckBIValue(std::string_view value);

@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Glyphs.h"
 #include "ui/Hint.h"
+#include "ui/ListCheckEntry.h"
 #include "ui/MBoxDlg.h"
 #include "ui/PageLeaveGuard.h"
 #include "ui/PageWidgets.h"
@@ -327,6 +328,10 @@ void TdlgMainMenu::BuildMenus() {
     bar->setObjectName(QStringLiteral("MainMenu"));
     QMenu* file = bar->addMenu(QStringLiteral("Ficheiro"));
     file->setObjectName(QStringLiteral("File1"));
+    QAction* checkList = file->addAction(QStringLiteral("Verificar lista..."));
+    checkList->setObjectName(QStringLiteral("ActionCheckList"));
+    checkList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(checkList, &QAction::triggered, this, [this] { OpenListChecker(this, PageControl); });
     BindMenuItem(file, "fechar1", ActionExit);
     QMenu* help = bar->addMenu(QStringLiteral("Ajuda"));
     help->setObjectName(QStringLiteral("Ajuda1"));

@@ -121,4 +121,25 @@ TEST(Identifiers, EveryTypeFoundByItsNameAndCalculationsAgreeWithChecks) {
     EXPECT_EQ(FindIdentifier("cc")->calculate, nullptr);
 }
 
+TEST(Identifiers, ValuesSplitIntoTheirPagesFields) {
+    using Parts = std::vector<std::string>;
+    const struct {
+        const char* type;
+        const char* value;
+        Parts parts;
+    } cases[] = {
+        {"bi", "12345678 9", {"12345678", "9"}},
+        {"cc", "99990000 5zz7", {"99990000", "5ZZ7"}},
+        {"iban", "ES91 IBAN 2100 0418 4502 0005 1332", {"ES91", "21000418450200051332"}},
+        {"nif", "123.456.789", {"123456789"}},
+        {"niss", "12345678903", {"1234567890", "3"}},
+        {"nuipc", "123456/23.2", {"123456", "23", "2"}},
+        {"nif", "12345678", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(checkdigit::ValueParts(*FindIdentifier(c.type), c.value), c.parts);
+    }
+}
+
 } // namespace

@@ -105,7 +105,8 @@ QVariant ListCheckModel::data(const QModelIndex& index, int role) const {
     const ::lists::CheckedColumn& checked = checked_[static_cast<std::size_t>(view.checked)];
     const CellVerdict verdict = checked.verdicts[row];
     switch (role) {
-    case Qt::DisplayRole: {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: {
         // The reason is worked out for the rows on screen only.
         if (verdict == CellVerdict::valid || verdict == CellVerdict::empty)
             return QString::fromUtf8(::lists::CellVerdictWord(verdict).data());

@@ -32,6 +32,9 @@ namespace ui::lists {
 namespace {
 
 constexpr int PollMilliseconds = 50;
+// The start of a text file shown while the whole of it is read: a screenful in a few
+// milliseconds, where reading a million rows takes a second.
+constexpr qint64 PreviewBytes = 256 * 1024;
 
 QString Counted(std::size_t count, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
@@ -101,13 +104,14 @@ void ListCheckWindow::BuildWidgets() {
     table_->setWordWrap(false);
     // Fixed row heights: the view then never measures a million rows.
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setDefaultSectionSize(180);
     layout->addWidget(table_, 1);
 
     counts_ = new QLabel(this);
     counts_->setObjectName(QStringLiteral("lblListCounts"));
-    counts_->setWordWrap(true);
+    counts_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(counts_);
 
     auto* bottom = new QHBoxLayout;
@@ -213,8 +217,27 @@ void ListCheckWindow::Cancel() {
         worker_.request_stop();
 }
 
+void ListCheckWindow::ShowPreview(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= PreviewBytes)
+        return;
+    QByteArray start = file.read(PreviewBytes);
+    // Workbooks are read whole; a text file is cut after its last complete line.
+    if (start.startsWith("PK") || start.startsWith("\xD0\xCF") || start.lastIndexOf('\n') < 0)
+        return;
+    start.truncate(start.lastIndexOf('\n') + 1);
+    try {
+        auto preview = std::make_shared<::lists::ListDocument>(
+            ::lists::ReadListBytes(std::string_view(start.constData(), start.size())));
+        model_->SetList(preview, ::lists::FirstRowIsHeader(preview->table));
+    } catch (const ::lists::ListError&) {
+        // A quote open across the cut, or any other fault: the whole read will say.
+    }
+}
+
 void ListCheckWindow::OpenFile(const QString& path, const QString& sheet) {
     path_ = path;
+    ShowPreview(path);
     const std::string file = QFile::encodeName(path).toStdString();
     const std::string sheetName = sheet.toStdString();
     Load([file, sheetName] { return ::lists::ReadListFile(file, sheetName); },
@@ -334,6 +357,22 @@ void ListCheckWindow::StartCheck() {
         });
 }
 
+// Verdict columns wide enough for the usual reasons; the whole reason is in the tooltip.
+void ListCheckWindow::WidenVerdictColumns() {
+    const int wide = table_->fontMetrics().horizontalAdvance(
+        QStringLiteral("inválido: dígito de controlo errado: esperado 9  "));
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        std::size_t row = 0;
+        const ::lists::CheckedColumn* checked = nullptr;
+        const bool verdict = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole)
+                                 .toString()
+                                 .endsWith(QStringLiteral("(verificação)"));
+        if (verdict && model_->rowCount() > 0 &&
+            model_->CheckedCellAt(model_->index(0, column), row, checked))
+            table_->setColumnWidth(column, wide);
+    }
+}
+
 void ListCheckWindow::ShowCounts() {
     QStringList lines;
     std::size_t problems = 0;
@@ -360,8 +399,10 @@ void ListCheckWindow::ShowCounts() {
 void ListCheckWindow::SetProblemsOnly(bool problemsOnly) {
     if (problemsOnly_->isChecked() != problemsOnly)
         problemsOnly_->setChecked(problemsOnly); // comes back here through toggled
-    else
+    else {
         model_->SetProblemsOnly(problemsOnly);
+        WidenVerdictColumns(); // a reset model gives its columns their first widths again
+    }
 }
 
 void ListCheckWindow::ExportTo(const QString& path) {

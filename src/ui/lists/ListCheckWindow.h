@@ -74,11 +74,13 @@ private:
     void StartWork(const QString& what, std::size_t total, Work work);
     void FinishWork(const std::function<void()>& apply);
     void PollProgress();
+    void ShowPreview(const QString& path);
     void Load(std::function<::lists::ListDocument()> read, const QString& name);
     void ShowList(std::shared_ptr<const ::lists::ListDocument> document, const QString& name);
     void StartCheck();
     void ShowTypes();
     void ShowCounts();
+    void WidenVerdictColumns();
     void ShowError(const QString& message);
     void ShowStatus(const QString& message);
     void OnDoubleClick(const QModelIndex& index);

@@ -87,6 +87,14 @@ long ColumnOfReference(QStringView reference) {
     return i == 0 ? -1 : column - 1;
 }
 
+QStringView ReferenceOf(const QXmlStreamAttributes& attributes) {
+    for (const QXmlStreamAttribute& attribute : attributes) {
+        if (attribute.name() == u"r")
+            return attribute.value();
+    }
+    return {};
+}
+
 class SheetReader {
 public:
     SheetReader(const QByteArray& sheetXml, const std::vector<std::string>& strings)
@@ -119,20 +127,20 @@ private:
                 xml_.skipCurrentElement();
                 continue;
             }
-            const QString reference = QString::fromStdString(Attribute(xml_, u"r"));
-            const long column = ColumnOfReference(reference);
+            // One copy of the attributes per cell: the reader hands out copies.
+            const QXmlStreamAttributes attributes = xml_.attributes();
+            const long column = ColumnOfReference(ReferenceOf(attributes));
             const std::size_t at = column < 0 ? nextColumn : static_cast<std::size_t>(column);
             if (at >= MaxSheetColumns || at < nextColumn)
                 throw ListError("O livro está danificado: a folha tem células fora de ordem.");
             for (; nextColumn < at; ++nextColumn)
                 table_.AddCell({});
-            table_.AddCell(ReadCell());
+            table_.AddCell(ReadCell(Attribute(attributes, u"t")));
             ++nextColumn;
         }
     }
 
-    std::string ReadCell() {
-        const std::string type = Attribute(xml_, u"t");
+    std::string ReadCell(const std::string& type) {
         std::string value;
         while (xml_.readNextStartElement()) {
             if (xml_.name() == u"v")

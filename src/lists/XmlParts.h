@@ -11,12 +11,16 @@ namespace lists {
 
 // The attribute of the current element with this local name, whatever its prefix ("r:id",
 // "table:name"); empty when absent.
-inline std::string Attribute(const QXmlStreamReader& xml, QStringView localName) {
-    for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+inline std::string Attribute(const QXmlStreamAttributes& attributes, QStringView localName) {
+    for (const QXmlStreamAttribute& attribute : attributes) {
         if (attribute.name() == localName)
             return attribute.value().toString().toStdString();
     }
     return {};
+}
+
+inline std::string Attribute(const QXmlStreamReader& xml, QStringView localName) {
+    return Attribute(xml.attributes(), localName);
 }
 
 inline void RequireWellFormed(const QXmlStreamReader& xml, const std::string& part) {

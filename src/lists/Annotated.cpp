@@ -45,10 +45,15 @@ void WriteCsv(const std::string& path, const ListDocument& document, bool hasHea
     if (dialect.encoding == Encoding::utf8WithBom)
         block = "\xEF\xBB\xBF";
     bool failed = false;
-    const auto flush = [&] {
-        const std::string bytes = FromUtf8(block, dialect.encoding);
+    const auto write = [&](const std::string& bytes) {
         failed = failed || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
                                static_cast<qint64>(bytes.size());
+    };
+    const auto flush = [&] {
+        if (dialect.encoding == Encoding::windows1252)
+            write(FromUtf8(block, dialect.encoding));
+        else
+            write(block); // the table is UTF-8 already
         block.clear();
     };
     ForEachAnnotatedRow(document, hasHeader, columns,

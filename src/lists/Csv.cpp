@@ -2,6 +2,7 @@
 
 #include "lists/ListError.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -64,6 +65,14 @@ std::string SniffLineEnd(std::string_view text) {
 
 Table ParseCsv(std::string_view text, char separator) {
     Table table;
+    // How many rows and cells the whole text holds, judged from its first 64 KiB.
+    const std::string_view sample = text.substr(0, 1 << 16);
+    const auto lines = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n')) + 1;
+    const auto fields =
+        static_cast<std::size_t>(std::count(sample.begin(), sample.end(), separator)) + lines;
+    const double scale = static_cast<double>(text.size()) / static_cast<double>(sample.size() + 1);
+    table.Reserve(text.size(), static_cast<std::size_t>(static_cast<double>(fields) * scale * 1.1),
+                  static_cast<std::size_t>(static_cast<double>(lines) * scale * 1.1));
     std::uint32_t line = 1;
     std::size_t i = 0;
     const std::size_t size = text.size();
@@ -130,8 +139,14 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fiel
         if (f > 0)
             out += dialect.separator;
         const std::string_view field = fields[f];
-        const bool needsQuotes = field.find_first_of(std::string{dialect.separator, '"', '\r',
-                                                                 '\n'}) != std::string_view::npos;
+        // One pass over the field (a million rows of a few fields each go through here).
+        bool needsQuotes = false;
+        for (const char c : field) {
+            if (c == dialect.separator || c == '"' || c == '\r' || c == '\n') {
+                needsQuotes = true;
+                break;
+            }
+        }
         if (!needsQuotes) {
             out += field;
             continue;

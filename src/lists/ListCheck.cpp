@@ -68,9 +68,16 @@ checkdigit::Judgement JudgeCell(const Identifier& identifier, std::string_view c
 }
 
 CellVerdict VerdictOfCell(const Identifier& identifier, std::string_view cell) {
+    std::string cleaned;
+    return VerdictOfCell(identifier, cell, cleaned);
+}
+
+CellVerdict VerdictOfCell(const Identifier& identifier, std::string_view cell,
+                          std::string& cleaned) {
     if (text::TrimBlanks(cell).empty())
         return CellVerdict::empty;
-    switch (JudgeCell(identifier, cell).verdict) {
+    checkdigit::CleanPastedNumber(cell, cleaned);
+    switch (identifier.check(cleaned).verdict) {
     case Verdict::valid:
         return CellVerdict::valid;
     case Verdict::invalid:
@@ -193,6 +200,7 @@ std::vector<CheckedColumn> CheckColumns(const Table& table, std::size_t firstRow
         column.verdicts.assign(table.RowCount(), CellVerdict::empty);
         checked.push_back(std::move(column));
     }
+    std::string cleaned; // one buffer for every value: a million IBANs, no million allocations
     for (std::size_t row = firstRow; row < table.RowCount(); ++row) {
         if (row % ProgressEvery == 0) {
             if (stop.stop_requested())
@@ -202,7 +210,7 @@ std::vector<CheckedColumn> CheckColumns(const Table& table, std::size_t firstRow
         }
         for (CheckedColumn& column : checked) {
             const CellVerdict verdict =
-                VerdictOfCell(*column.identifier, table.Cell(row, column.column));
+                VerdictOfCell(*column.identifier, table.Cell(row, column.column), cleaned);
             column.verdicts[row] = verdict;
             if (verdict != CellVerdict::empty)
                 ++column.counts[static_cast<std::size_t>(verdict)];

@@ -21,6 +21,9 @@ enum class CellVerdict : std::uint8_t { valid, invalid, malformed, empty };
 // The identifier's judgement of a cell, cleaned as a paste in the pages is.
 checkdigit::Judgement JudgeCell(const checkdigit::Identifier& identifier, std::string_view cell);
 CellVerdict VerdictOfCell(const checkdigit::Identifier& identifier, std::string_view cell);
+// The same, cleaning into the caller's buffer.
+CellVerdict VerdictOfCell(const checkdigit::Identifier& identifier, std::string_view cell,
+                          std::string& cleaned);
 // "válido", "inválido", "formato inválido" or "" for an empty cell.
 std::string_view CellVerdictWord(CellVerdict verdict);
 // The verdict word and, after ": ", why ("inválido: dígito de controlo errado: esperado 7").

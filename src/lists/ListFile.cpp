@@ -99,7 +99,15 @@ ListDocument ReadText(std::string_view bytes) {
         throw ListError("O ficheiro não é de texto (CSV) nem um livro XLSX ou ODS.");
     ListDocument document;
     document.dialect.encoding = DetectEncoding(bytes);
-    const std::string text = ToUtf8(bytes, document.dialect.encoding);
+    // UTF-8 is read where it lies; only Windows-1252 needs a converted copy.
+    std::string converted;
+    std::string_view text = bytes;
+    if (document.dialect.encoding == Encoding::windows1252) {
+        converted = ToUtf8(bytes, document.dialect.encoding);
+        text = converted;
+    } else if (document.dialect.encoding == Encoding::utf8WithBom) {
+        text.remove_prefix(3);
+    }
     document.dialect.separator = SniffSeparator(text);
     document.dialect.lineEnd = SniffLineEnd(text);
     document.table = ParseCsv(text, document.dialect.separator);

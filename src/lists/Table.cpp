@@ -6,6 +6,13 @@
 
 namespace lists {
 
+void Table::Reserve(std::size_t textBytes, std::size_t cells, std::size_t rows) {
+    text_.reserve(textBytes);
+    cellEnds_.reserve(std::min(cells, MaxCells));
+    rowFirstCell_.reserve(rows);
+    sourceLines_.reserve(rows);
+}
+
 void Table::BeginRow(std::uint32_t sourceLine) {
     rowFirstCell_.push_back(cellEnds_.size());
     sourceLines_.push_back(sourceLine);

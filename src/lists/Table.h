@@ -15,6 +15,9 @@ public:
     // rows or a file of separators would otherwise fill the memory).
     static constexpr std::size_t MaxCells = 64'000'000;
 
+    // Room for `textBytes` of cell text, `cells` cells and `rows` rows, so a reader that knows
+    // roughly what comes fills the table without moving it again and again.
+    void Reserve(std::size_t textBytes, std::size_t cells, std::size_t rows);
     // Starts a row that came from line (or spreadsheet row) `sourceLine` of the input.
     void BeginRow(std::uint32_t sourceLine);
     // Appends a cell to the row begun last.

@@ -179,7 +179,8 @@ void ListCheckWindow::StartWork(const QString& what, std::size_t total, Work wor
     progress_->setVisible(true);
     cancel_->setVisible(true);
     poll_->start();
-    worker_ = std::jthread([this, work = std::move(work)](std::stop_token stop) {
+    const std::uint64_t generation = ++generation_;
+    worker_ = std::jthread([this, generation, work = std::move(work)](std::stop_token stop) {
         std::function<void()> apply;
         try {
             apply = work(stop, done_);
@@ -192,11 +193,16 @@ void ListCheckWindow::StartWork(const QString& what, std::size_t total, Work wor
         if (stop.stop_requested())
             apply = [this] { ShowStatus(QStringLiteral("Cancelado.")); };
         QMetaObject::invokeMethod(
-            this, [this, apply] { FinishWork(apply); }, Qt::QueuedConnection);
+            this, [this, generation, apply] { FinishWork(generation, apply); },
+            Qt::QueuedConnection);
     });
 }
 
-void ListCheckWindow::FinishWork(const std::function<void()>& apply) {
+void ListCheckWindow::FinishWork(std::uint64_t generation, const std::function<void()>& apply) {
+    // The answer of a work replaced before its answer arrived (a type changed while the list
+    // was being checked) is dropped: the work that replaced it answers for both.
+    if (generation != generation_)
+        return;
     worker_.join();
     idle_ = true;
     poll_->stop();

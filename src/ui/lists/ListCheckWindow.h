@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -72,7 +73,7 @@ private:
 
     void BuildWidgets();
     void StartWork(const QString& what, std::size_t total, Work work);
-    void FinishWork(const std::function<void()>& apply);
+    void FinishWork(std::uint64_t generation, const std::function<void()>& apply);
     void PollProgress();
     void ShowPreview(const QString& path);
     void Load(std::function<::lists::ListDocument()> read, const QString& name);
@@ -112,6 +113,7 @@ private:
     std::atomic<std::size_t> done_{0};
     std::size_t total_ = 0;
     bool idle_ = true;
+    std::uint64_t generation_ = 0; // of the work running or last run
 };
 
 } // namespace ui::lists

@@ -200,6 +200,25 @@ private slots:
         QVERIFY(!cancel->isVisible());
     }
 
+    void typeChangedDuringACheckEndsWithTheLastType() {
+        QByteArray many;
+        for (int i = 0; i < 1000000; ++i)
+            many += "123456789\n";
+        ListCheckWindow window;
+        window.show();
+        window.OpenFile(Write("mudar.txt", many));
+        QTRY_VERIFY_WITH_TIMEOUT(window.StatusText().startsWith(QStringLiteral("A verificar")),
+                                 60000);
+        window.SetColumnType(0, checkdigit::FindIdentifier("bi"));
+        window.SetColumnType(0, checkdigit::FindIdentifier("nif"));
+        WaitIdle(window);
+        QCOMPARE(
+            Label(window, "lblListCounts"),
+            QStringLiteral("coluna 1 (NIF): 1000000 válidos, 0 inválidos, 0 com formato inválido"));
+        QCOMPARE(window.findChild<QComboBox*>("cbColumnType1")->currentText(),
+                 QStringLiteral("NIF"));
+    }
+
     void badFilesGetOneClearMessage() {
         const struct {
             const char* name;

@@ -30,21 +30,18 @@ with open(sys.argv[1], 'w') as out:
         out.write('%s %s\n' % (part[:8], part[8:] + last))
 PY
 
-now() { date +%s.%N; }
-
-start=$(now)
-"$dc" check cc <"$numbers" >"$work/dc.out" || [ $? -eq 1 ]
-dc_seconds=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
-
-start=$(now)
-"$python" - "$numbers" >"$work/py.out" <<'PY'
+# Wall and processor time (user + system): on a machine shared with other work the second is
+# the fairer comparison, so both are printed.
+/usr/bin/time -f '%e %U %S' -o "$work/t.dc" sh -c '"$0" check cc <"$1" >"$2" || [ $? -eq 1 ]' \
+    "$dc" "$numbers" "$work/dc.out"
+cat >"$work/check.py" <<'PY'
 import sys
 from stdnum.pt import cc
 with open(sys.argv[1]) as lines:
     valid = sum(1 for line in lines if cc.is_valid(line.rstrip('\n')))
 print(valid)
 PY
-py_seconds=$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')
+/usr/bin/time -f '%e %U %S' -o "$work/t.py" "$python" "$work/check.py" "$numbers" >"$work/py.out"
 
 dc_valid=$(grep -c $'\tválido$' "$work/dc.out" || true)
 py_valid=$(cat "$work/py.out")
@@ -53,9 +50,15 @@ if [ "$dc_valid" != "$py_valid" ]; then
     exit 1
 fi
 
-awk -v n="$count" -v valid="$dc_valid" -v dc="$dc_seconds" -v py="$py_seconds" 'BEGIN {
+read -r dc_wall dc_user dc_sys <"$work/t.dc"
+read -r py_wall py_user py_sys <"$work/t.py"
+awk -v n="$count" -v valid="$dc_valid" -v dw="$dc_wall" -v du="$dc_user" -v ds="$dc_sys" \
+    -v pw="$py_wall" -v pu="$py_user" -v ps="$py_sys" 'BEGIN {
+    dc = du + ds
+    pc = pu + ps
     printf "CC numbers checked: %d (%d valid)\n", n, valid
-    printf "tessalune-dc:       %7.3f s  %12.0f CC/s\n", dc, n / dc
-    printf "python3-stdnum:     %7.3f s  %12.0f CC/s\n", py, n / py
-    printf "throughput ratio:   %7.1fx\n", py / dc
+    printf "                     wall s    cpu s\n"
+    printf "tessalune-dc:       %7.2f  %7.2f\n", dw, dc
+    printf "python3-stdnum:     %7.2f  %7.2f\n", pw, pc
+    printf "throughput ratio:   %7.1fx %7.1fx (goal: at least 100x)\n", pw / dw, pc / (dc > 0 ? dc : 0.01)
 }'

@@ -1,3 +1,4 @@
+#include "checkdigit/CCRule.h"
 #include "checkdigit/DigitText.h"
 #include "checkdigit/checkdigit.h"
 
@@ -26,12 +27,20 @@ void RequireCCShape(std::string_view civil8, std::string_view letters4) {
 
 } // namespace
 
-int SumDC2CC(std::string_view civil8, std::string_view letters4) {
-    RequireCCShape(civil8, letters4);
+namespace detail {
+
+int FirstDCOfShaped(std::string_view civil8) {
+    int sum = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        sum += DigitValue(civil8[i]) * static_cast<int>(i + 2); // as WeightedSumBI
+    return Mod11Digit(sum);
+}
+
+int SumDC2CCOfShaped(std::string_view civil8, std::string_view letters4) {
     int sum = 0;
     // Positions 1..9 of d1..d8 c: odd positions doubled, even ones as they are.
     for (std::size_t i = 0; i < 9; ++i) {
-        const int digit = detail::DigitValue(i < 8 ? civil8[i] : letters4[0]);
+        const int digit = DigitValue(i < 8 ? civil8[i] : letters4[0]);
         sum += (i % 2 == 0) ? Doubled(digit) : digit;
     }
     sum += LetterValue(letters4[1]);
@@ -39,15 +48,24 @@ int SumDC2CC(std::string_view civil8, std::string_view letters4) {
     return sum;
 }
 
-CCResult CheckCC(std::string_view civil8, std::string_view letters4) {
-    RequireCCShape(civil8, letters4);
-    const int firstDC = detail::Mod11Digit(WeightedSumBI(civil8));
-    if (detail::DigitValue(letters4[0]) != firstDC)
+CCResult CheckCCOfShaped(std::string_view civil8, std::string_view letters4) {
+    if (DigitValue(letters4[0]) != FirstDCOfShaped(civil8))
         return CCResult::ccFirstDCWrong;
-    const int secondDC = detail::DigitValue(letters4[3]);
-    if ((SumDC2CC(civil8, letters4) + secondDC) % 10 != 0)
+    if ((SumDC2CCOfShaped(civil8, letters4) + DigitValue(letters4[3])) % 10 != 0)
         return CCResult::ccSecondDCWrong;
     return CCResult::ccValid;
+}
+
+} // namespace detail
+
+int SumDC2CC(std::string_view civil8, std::string_view letters4) {
+    RequireCCShape(civil8, letters4);
+    return detail::SumDC2CCOfShaped(civil8, letters4);
+}
+
+CCResult CheckCC(std::string_view civil8, std::string_view letters4) {
+    RequireCCShape(civil8, letters4);
+    return detail::CheckCCOfShaped(civil8, letters4);
 }
 
 } // namespace checkdigit

@@ -35,9 +35,8 @@ bool StartsWithWordIban(std::string_view text) {
 
 } // namespace
 
-std::string CleanPastedNumber(std::string_view text) {
-    std::string compact;
-    compact.reserve(text.size());
+void CleanPastedNumber(std::string_view text, std::string& compact) {
+    compact.clear();
     while (!text.empty()) {
         if (const std::size_t skip = SeparatorLength(text); skip > 0) {
             text.remove_prefix(skip);
@@ -50,6 +49,12 @@ std::string CleanPastedNumber(std::string_view text) {
         compact.erase(0, 4);
     else if (compact.size() >= 8 && StartsWithWordIban(std::string_view(compact).substr(4)))
         compact.erase(4, 4);
+}
+
+std::string CleanPastedNumber(std::string_view text) {
+    std::string compact;
+    compact.reserve(text.size());
+    CleanPastedNumber(text, compact);
     return compact;
 }
 

@@ -15,5 +15,8 @@ namespace checkdigit {
 // letters are upper-cased; every other byte (digits, '/', letters of other alphabets) is
 // kept as it is, so a caller still sees what does not belong and can say so.
 std::string CleanPastedNumber(std::string_view text);
+// The same into `out` (its old content replaced), for callers that clean a million values and
+// keep one buffer for them.
+void CleanPastedNumber(std::string_view text, std::string& out);
 
 } // namespace checkdigit

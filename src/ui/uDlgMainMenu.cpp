@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Glyphs.h"
 #include "ui/Hint.h"
+#include "ui/ListCheckEntry.h"
 #include "ui/MBoxDlg.h"
 #include "ui/MaskEdit.h"
 #include "ui/PageLeaveGuard.h"
@@ -351,6 +352,10 @@ void TdlgMainMenu::BuildMenus() {
     bar->setObjectName(QStringLiteral("MainMenu"));
     QMenu* file = bar->addMenu(QStringLiteral("&Ficheiro"));
     file->setObjectName(QStringLiteral("File1"));
+    QAction* checkList = file->addAction(QStringLiteral("&Verificar lista..."));
+    checkList->setObjectName(QStringLiteral("ActionCheckList"));
+    checkList->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(checkList, &QAction::triggered, this, [this] { OpenListChecker(this, PageControl); });
     BindMenuItem(file, "fechar1", ActionExit, QLatin1Char('F'));
     QMenu* help = bar->addMenu(QStringLiteral("A&juda"));
     help->setObjectName(QStringLiteral("Ajuda1"));

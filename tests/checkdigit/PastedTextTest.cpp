@@ -60,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "12\xC3\xA9"
                   "3"},
         PasteCase{"Empty", "", ""}, PasteCase{"OnlySeparators", " -. \xC2\xA0", ""}),
-    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PasteCase>& pasteCase) {
+        return std::string(pasteCase.param.name);
+    });
 
 TEST(CleanPastedNumber, CleanedIbanPassesTheCheck) {
     const std::string iban = CleanPastedNumber("PT50 0002 0123 1234 5678 9015 4");

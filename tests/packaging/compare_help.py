@@ -68,7 +68,7 @@ def help_facts(text, tool_name):
     in_statuses = False
     usage_command = None
     for line in text.splitlines():
-        usage = re.match(r"\s*" + re.escape(tool_name) + r"\s+([a-z]+)\b(.*)", line)
+        usage = re.match(r"\s*" + re.escape(tool_name) + r"\s+([a-z][a-z-]*)(.*)", line)
         if usage:
             usage_command = usage.group(1)
             commands.setdefault(usage_command, set()).update(OPTION.findall(usage.group(2)))

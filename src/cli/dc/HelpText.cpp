@@ -3,9 +3,11 @@
 namespace dc {
 
 const std::string_view HelpText =
-    R"(Utilização:
+    R"help(Utilização:
   tessalune-dc calc TIPO NÚMERO
   tessalune-dc check TIPO [VALOR ...]
+  tessalune-dc check-file FICHEIRO [--sheet NOME] [--column N|CABEÇALHO]...
+               [--type auto|bi|cc|nif|niss|nuipc|iban] [--out FICHEIRO]
   tessalune-dc --help
 
 Calcula e verifica dígitos de controlo de identificadores portugueses e de IBAN,
@@ -31,11 +33,31 @@ entrada padrão.
 Para cada valor é escrita uma linha: o valor tal como foi dado, uma tabulação e
 "válido", "inválido" ou "erro: " seguido do motivo.
 
+check-file FICHEIRO   verifica uma lista: um ficheiro CSV ou de texto (separado por
+vírgulas, ponto e vírgula, tabulações ou |; UTF-8 ou Windows-1252), um livro XLSX
+ou uma folha de cálculo ODS. Os valores são limpos como ao colar na janela
+(espaços, traços, pontos, a palavra IBAN, maiúsculas e minúsculas).
+  --sheet NOME     a folha do livro (por omissão, a primeira)
+  --column N|CABEÇALHO
+                   a coluna a verificar, pelo número (1 é a primeira) ou pelo
+                   cabeçalho; pode repetir-se. Sem --column, são verificadas as
+                   colunas em que se reconhecem identificadores.
+  --type TIPO      o tipo dos valores: auto (reconhecido em cada coluna, por
+                   omissão), bi, cc, iban, nif, niss ou nuipc
+  --out FICHEIRO   escreve uma cópia anotada (CSV ou XLSX, pela extensão): cada
+                   coluna verificada é seguida da coluna "<cabeçalho> (verificação)"
+                   com "válido", "inválido" ou "formato inválido". O ficheiro lido
+                   nunca é alterado.
+Sem --out, escreve uma linha por valor com problema,
+  linha<TAB>coluna<TAB>valor<TAB>veredicto
+(veredicto "inválido" ou "formato inválido", com o motivo), e um resumo por
+coluna na saída de erros.
+
 Estado de saída:
   0  todos os valores são válidos (ou o dígito foi calculado)
   1  algum valor é inválido
-  2  erro de utilização ou valor mal formado
-)";
+  2  erro de utilização, valor mal formado, ou ficheiro que não se lê ou escreve
+)help";
 
 const std::string_view TryHelpText = "Experimente 'tessalune-dc --help'.\n";
 

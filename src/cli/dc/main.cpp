@@ -1,5 +1,6 @@
 // tessalune-dc: the program's check-digit rules for batch work on the command line.
 #include "cli/dc/BatchIO.h"
+#include "cli/dc/CheckFile.h"
 #include "cli/dc/HelpText.h"
 #include "cli/dc/Verdicts.h"
 
@@ -35,13 +36,12 @@ int RunCalc(int argc, char** argv) {
     if (argc != 4)
         return UsageError("calc precisa de TIPO e de um NÚMERO");
     const std::string_view type = argv[2];
-    const dc::CalcRule rule = dc::FindCalcRule(type);
-    if (rule == nullptr) {
-        if (dc::FindCheckRule(type) != nullptr)
-            return UsageError("o tipo '" + std::string(type) + "' só tem verificação (check)");
+    const checkdigit::Identifier* identifier = checkdigit::FindIdentifier(type);
+    if (identifier == nullptr)
         return UsageError("tipo desconhecido: '" + std::string(type) + "'");
-    }
-    const dc::Calculation result = rule(argv[3]);
+    if (identifier->calculate == nullptr)
+        return UsageError("o tipo '" + std::string(type) + "' só tem verificação (check)");
+    const checkdigit::Calculation result = identifier->calculate(argv[3]);
     if (!result.error.empty()) {
         WriteAll(STDERR_FILENO, "tessalune-dc: erro: " + std::string(result.error) + "\n");
         return ExitUsageOrMalformed;
@@ -53,20 +53,21 @@ int RunCalc(int argc, char** argv) {
 // Writes "value<TAB>verdict" lines and keeps the worst exit status seen.
 class CheckReport {
 public:
-    explicit CheckReport(dc::CheckRule rule) : rule_(rule), out_(STDOUT_FILENO) {}
+    explicit CheckReport(const checkdigit::Identifier& identifier)
+        : identifier_(identifier), out_(STDOUT_FILENO) {}
 
     void Judge(std::string_view value) {
-        const dc::Judgement judgement = rule_(value);
+        const dc::LineVerdict judgement = dc::JudgeValue(identifier_, value);
         out_.Append(value);
         switch (judgement.verdict) {
-        case dc::Verdict::valid:
+        case checkdigit::Verdict::valid:
             out_.Append("\tválido\n");
             break;
-        case dc::Verdict::invalid:
+        case checkdigit::Verdict::invalid:
             out_.Append("\tinválido\n");
             Worsen(ExitSomeInvalid);
             break;
-        case dc::Verdict::error:
+        case checkdigit::Verdict::malformed:
             out_.Append("\terro: ");
             out_.Append(judgement.reason);
             out_.Append('\n');
@@ -87,7 +88,7 @@ private:
             status_ = status;
     }
 
-    dc::CheckRule rule_;
+    const checkdigit::Identifier& identifier_;
     dc::OutputBuffer out_;
     int status_ = ExitAllValid;
 };
@@ -96,10 +97,10 @@ int RunCheck(int argc, char** argv) {
     if (argc < 3)
         return UsageError("check precisa de TIPO");
     const std::string_view type = argv[2];
-    const dc::CheckRule rule = dc::FindCheckRule(type);
-    if (rule == nullptr)
+    const checkdigit::Identifier* identifier = checkdigit::FindIdentifier(type);
+    if (identifier == nullptr)
         return UsageError("tipo desconhecido: '" + std::string(type) + "'");
-    CheckReport report(rule);
+    CheckReport report(*identifier);
     if (argc > 3) {
         for (int i = 3; i < argc; ++i)
             report.Judge(argv[i]);
@@ -116,7 +117,7 @@ int RunCheck(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     if (argc < 2)
-        return UsageError("falta o comando (calc ou check)");
+        return UsageError("falta o comando (calc, check ou check-file)");
     const std::string_view command = argv[1];
     if (IsHelp(command) || (argc > 2 && IsHelp(argv[2]))) {
         WriteAll(STDOUT_FILENO, dc::HelpText);
@@ -126,5 +127,7 @@ int main(int argc, char** argv) {
         return RunCalc(argc, argv);
     if (command == "check")
         return RunCheck(argc, argv);
+    if (command == "check-file")
+        return dc::RunCheckFile(argc, argv);
     return UsageError("comando desconhecido: '" + std::string(command) + "'");
 }

@@ -242,8 +242,10 @@ void FrameTest::menusHoldTheirItemsInOrder() {
     for (QAction* item : top[0]->menu()->actions()) {
         file << item->objectName() + "=" + item->text();
     }
-    QCOMPARE(file, QStringList{QStringLiteral("fechar1=&Fechar")});
-    QCOMPARE(top[0]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    QCOMPARE(file, (QStringList{QStringLiteral("ActionCheckList=&Verificar lista..."),
+                                QStringLiteral("fechar1=&Fechar")}));
+    QCOMPARE(top[0]->menu()->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(top[0]->menu()->actions()[1]->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
     QStringList help;
     for (QAction* item : top[1]->menu()->actions()) {
         help << item->objectName() + "=" + item->text();

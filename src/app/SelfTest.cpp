@@ -180,7 +180,7 @@ const std::vector<PageCheck>& PageChecks() {
         {"BI",
          {{"meNumberCalcBI", "12345678"}},
          "sbCalcBI",
-         {{"lblDCBI", "dc = 9"}, {"lblTodoBI", "BI com dc: 12345678 [9]"}}},
+         {{"lblDCBI", "DC = 9"}, {"lblTodoBI", "BI com DC: 12345678 [9]"}}},
         {"CC",
          {{"meNumberCheckCC", "99990000"}, {"meLetrasCheckCC", "5ZZ7"}},
          "sbCheckCC",
@@ -192,15 +192,15 @@ const std::vector<PageCheck>& PageChecks() {
         {"NIF",
          {{"meNumberCalcNIF", "12345678"}},
          "sbCalcNIF",
-         {{"lblDCNIF", "dc = 9"}, {"lblTodoNIF", "NIF com dc: 123456789"}}},
+         {{"lblDCNIF", "DC = 9"}, {"lblTodoNIF", "NIF com DC: 123456789"}}},
         {"NISS",
          {{"meNumberCalcNISS", "1234567890"}},
          "sbCalcNISS",
-         {{"lblDCNISS", "dc = 2"}, {"lblTodoNISS", "NISS com dc: 12345678902"}}},
+         {{"lblDCNISS", "DC = 2"}, {"lblTodoNISS", "NISS com DC: 12345678902"}}},
         {"NUIPC",
          {{"meNumberCalcNUIPC", "123456"}, {"meYearCalcNUIPC", "23"}},
          "sbCalcNUIPC",
-         {{"lblDCNUIPC", "dc = 2"}, {"lblTodoNUIPC", "Número com dc: 123456/23.2"}}},
+         {{"lblDCNUIPC", "DC = 2"}, {"lblTodoNUIPC", "Número com DC: 123456/23.2"}}},
     };
     return checks;
 }

@@ -64,15 +64,15 @@ void TdlgMainMenu::BuildPages() {
     };
     const Page pages[] = {
         {"BI", "Calcular o dígito de controlo (DC) de um BI:",
-         "Verificar se um BI com o dc é válido:", &TdlgMainMenu::BuildPageBI},
+         "Verificar se um BI com o DC é válido:", &TdlgMainMenu::BuildPageBI},
         {"CC", "Exemplos de números de Cartão de Cidadão válidos:",
-         "Verificar se um CC com os 2 dc é válido:", &TdlgMainMenu::BuildPageCC},
+         "Verificar se um CC com os 2 DC é válido:", &TdlgMainMenu::BuildPageCC},
         {"IBAN", "Exemplos de números IBAN válidos:", "Verificar se um número IBAN é válido:",
          &TdlgMainMenu::BuildPageIBAN},
         {"NIF", "Calcular o dígito de controlo (DC) de um NIF:",
-         "Verificar se um NIF com o dc é válido:", &TdlgMainMenu::BuildPageNIF},
+         "Verificar se um NIF com o DC é válido:", &TdlgMainMenu::BuildPageNIF},
         {"NISS", "Calcular o dígito de controlo (DC) de um NISS:",
-         "Verificar se um NISS com o dc é válido:", &TdlgMainMenu::BuildPageNISS},
+         "Verificar se um NISS com o DC é válido:", &TdlgMainMenu::BuildPageNISS},
         {"NUIPC", "Calcular o dígito de controlo (DC) de um NUIPC:",
          "Verificar se um NUIPC é válido:", &TdlgMainMenu::BuildPageNUIPC},
     };

@@ -51,8 +51,8 @@ int FieldInteger(const QString& text) {
 
 CalcLabels CalcBI(const QString& number) {
     const int d = checkdigit::CalcDCBI(Std(number));
-    return {QStringLiteral("dc = %1").arg(d),
-            QStringLiteral("BI com dc: %1 [%2]").arg(TrimBlanks(number)).arg(d)};
+    return {QStringLiteral("DC = %1").arg(d),
+            QStringLiteral("BI com DC: %1 [%2]").arg(TrimBlanks(number)).arg(d)};
 }
 
 ResultMessage CheckBI(const QString& number, const QString& dc) {
@@ -92,8 +92,8 @@ ResultMessage CheckIBAN(const QString& country, const QString& account) {
 CalcLabels CalcNIF(const QString& stem) {
     const std::string padded = checkdigit::PadDigits(Std(stem), 8);
     const int d = checkdigit::CalcDCNIF(padded);
-    return {QStringLiteral("dc = %1").arg(d),
-            QStringLiteral("NIF com dc: %1%2").arg(TrimBlanks(stem)).arg(d)};
+    return {QStringLiteral("DC = %1").arg(d),
+            QStringLiteral("NIF com DC: %1%2").arg(TrimBlanks(stem)).arg(d)};
 }
 
 ResultMessage CheckNIF(const QString& nif) {
@@ -106,8 +106,8 @@ ResultMessage CheckNIF(const QString& nif) {
 
 CalcLabels CalcNISS(const QString& number) {
     const int d = checkdigit::CalcDCNISS(Std(number));
-    return {QStringLiteral("dc = %1").arg(d),
-            QStringLiteral("NISS com dc: %1%2").arg(number).arg(d)};
+    return {QStringLiteral("DC = %1").arg(d),
+            QStringLiteral("NISS com DC: %1%2").arg(number).arg(d)};
 }
 
 // The NISS results choose no sound of their own: the box repeats the previous one.
@@ -131,8 +131,8 @@ CalcOutcome CalcNUIPC(const QString& number, const QString& year) {
     }
     const int d = checkdigit::CalcDCNUIPC(Std(number), Std(year));
     return {
-        CalcLabels{QStringLiteral("dc = %1").arg(d),
-                   QStringLiteral("Número com dc: %1/%2.%3").arg(TrimBlanks(number), year).arg(d)},
+        CalcLabels{QStringLiteral("DC = %1").arg(d),
+                   QStringLiteral("Número com DC: %1/%2.%3").arg(TrimBlanks(number), year).arg(d)},
         std::nullopt};
 }
 

@@ -11,7 +11,7 @@
 namespace ui {
 
 struct CalcLabels {
-    QString dc;   // "dc = 9"
+    QString dc;   // "DC = 9"
     QString todo; // the complete number with its check digit
 };
 

@@ -149,13 +149,13 @@ void FrameTest::pagesInOrderWithTheirGroupCaptions() {
     auto* tabs = f.find<QTabWidget>("PageControl");
     const QStringList captions{"BI", "CC", "IBAN", "NIF", "NISS", "NUIPC"};
     const char* const groups[][2] = {
-        {"Calcular o dígito de controlo (DC) de um BI:", "Verificar se um BI com o dc é válido:"},
+        {"Calcular o dígito de controlo (DC) de um BI:", "Verificar se um BI com o DC é válido:"},
         {"Exemplos de números de Cartão de Cidadão válidos:",
-         "Verificar se um CC com os 2 dc é válido:"},
+         "Verificar se um CC com os 2 DC é válido:"},
         {"Exemplos de números IBAN válidos:", "Verificar se um número IBAN é válido:"},
-        {"Calcular o dígito de controlo (DC) de um NIF:", "Verificar se um NIF com o dc é válido:"},
+        {"Calcular o dígito de controlo (DC) de um NIF:", "Verificar se um NIF com o DC é válido:"},
         {"Calcular o dígito de controlo (DC) de um NISS:",
-         "Verificar se um NISS com o dc é válido:"},
+         "Verificar se um NISS com o DC é válido:"},
         {"Calcular o dígito de controlo (DC) de um NUIPC:", "Verificar se um NUIPC é válido:"},
     };
     QCOMPARE(tabs->count(), 6);

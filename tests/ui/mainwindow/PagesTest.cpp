@@ -64,58 +64,58 @@ void PagesTest::calcShowsDigitAndNumber_data() {
     QTest::addColumn<QString>("dc");
     QTest::addColumn<QString>("todo");
     const QString bi[] = {"sbCalcBI", "lblDCBI", "lblTodoBI"};
-    QTest::newRow("BI 8 digits") << "meNumberCalcBI=12345678" << bi[0] << bi[1] << bi[2] << "dc = 9"
-                                 << "BI com dc: 12345678 [9]";
-    QTest::newRow("BI 6 digits") << "meNumberCalcBI=123456" << bi[0] << bi[1] << bi[2] << "dc = 0"
-                                 << "BI com dc: 123456 [0]";
-    QTest::newRow("BI 7 digits") << "meNumberCalcBI=1234567" << bi[0] << bi[1] << bi[2] << "dc = 9"
-                                 << "BI com dc: 1234567 [9]";
+    QTest::newRow("BI 8 digits") << "meNumberCalcBI=12345678" << bi[0] << bi[1] << bi[2] << "DC = 9"
+                                 << "BI com DC: 12345678 [9]";
+    QTest::newRow("BI 6 digits") << "meNumberCalcBI=123456" << bi[0] << bi[1] << bi[2] << "DC = 0"
+                                 << "BI com DC: 123456 [0]";
+    QTest::newRow("BI 7 digits") << "meNumberCalcBI=1234567" << bi[0] << bi[1] << bi[2] << "DC = 9"
+                                 << "BI com DC: 1234567 [9]";
     QTest::newRow("BI remainder 10")
-        << "meNumberCalcBI=10000007" << bi[0] << bi[1] << bi[2] << "dc = 0"
-        << "BI com dc: 10000007 [0]";
-    QTest::newRow("BI 50000000") << "meNumberCalcBI=50000000" << bi[0] << bi[1] << bi[2] << "dc = 0"
-                                 << "BI com dc: 50000000 [0]";
-    QTest::newRow("BI 11111111") << "meNumberCalcBI=11111111" << bi[0] << bi[1] << bi[2] << "dc = 0"
-                                 << "BI com dc: 11111111 [0]";
+        << "meNumberCalcBI=10000007" << bi[0] << bi[1] << bi[2] << "DC = 0"
+        << "BI com DC: 10000007 [0]";
+    QTest::newRow("BI 50000000") << "meNumberCalcBI=50000000" << bi[0] << bi[1] << bi[2] << "DC = 0"
+                                 << "BI com DC: 50000000 [0]";
+    QTest::newRow("BI 11111111") << "meNumberCalcBI=11111111" << bi[0] << bi[1] << bi[2] << "DC = 0"
+                                 << "BI com DC: 11111111 [0]";
     const QString nif[] = {"sbCalcNIF", "lblDCNIF", "lblTodoNIF"};
     QTest::newRow("NIF 12345678") << "meNumberCalcNIF=12345678" << nif[0] << nif[1] << nif[2]
-                                  << "dc = 9"
-                                  << "NIF com dc: 123456789";
+                                  << "DC = 9"
+                                  << "NIF com DC: 123456789";
     QTest::newRow("NIF 12345671") << "meNumberCalcNIF=12345671" << nif[0] << nif[1] << nif[2]
-                                  << "dc = 1"
-                                  << "NIF com dc: 123456711";
+                                  << "DC = 1"
+                                  << "NIF com DC: 123456711";
     QTest::newRow("NIF 50000000") << "meNumberCalcNIF=50000000" << nif[0] << nif[1] << nif[2]
-                                  << "dc = 0"
-                                  << "NIF com dc: 500000000";
+                                  << "DC = 0"
+                                  << "NIF com DC: 500000000";
     QTest::newRow("NIF 11111111") << "meNumberCalcNIF=11111111" << nif[0] << nif[1] << nif[2]
-                                  << "dc = 0"
-                                  << "NIF com dc: 111111110";
+                                  << "DC = 0"
+                                  << "NIF com DC: 111111110";
     const QString niss[] = {"sbCalcNISS", "lblDCNISS", "lblTodoNISS"};
     QTest::newRow("NISS 1234567890")
-        << "meNumberCalcNISS=1234567890" << niss[0] << niss[1] << niss[2] << "dc = 2"
-        << "NISS com dc: 12345678902";
+        << "meNumberCalcNISS=1234567890" << niss[0] << niss[1] << niss[2] << "DC = 2"
+        << "NISS com DC: 12345678902";
     QTest::newRow("NISS zeros") << "meNumberCalcNISS=0000000000" << niss[0] << niss[1] << niss[2]
-                                << "dc = 9"
-                                << "NISS com dc: 00000000009";
+                                << "DC = 9"
+                                << "NISS com DC: 00000000009";
     QTest::newRow("NISS 1000000000")
-        << "meNumberCalcNISS=1000000000" << niss[0] << niss[1] << niss[2] << "dc = 0"
-        << "NISS com dc: 10000000000";
+        << "meNumberCalcNISS=1000000000" << niss[0] << niss[1] << niss[2] << "DC = 0"
+        << "NISS com DC: 10000000000";
     QTest::newRow("NISS nines") << "meNumberCalcNISS=9999999999" << niss[0] << niss[1] << niss[2]
-                                << "dc = 8"
-                                << "NISS com dc: 99999999998";
+                                << "DC = 8"
+                                << "NISS com DC: 99999999998";
     const QString nuipc[] = {"sbCalcNUIPC", "lblDCNUIPC", "lblTodoNUIPC"};
     QTest::newRow("NUIPC 123456/23") << "meNumberCalcNUIPC=123456;meYearCalcNUIPC=23" << nuipc[0]
-                                     << nuipc[1] << nuipc[2] << "dc = 2"
-                                     << "Número com dc: 123456/23.2";
+                                     << nuipc[1] << nuipc[2] << "DC = 2"
+                                     << "Número com DC: 123456/23.2";
     QTest::newRow("NUIPC 1/00") << "meNumberCalcNUIPC=1;meYearCalcNUIPC=00" << nuipc[0] << nuipc[1]
-                                << nuipc[2] << "dc = 9"
-                                << "Número com dc: 1/00.9";
+                                << nuipc[2] << "DC = 9"
+                                << "Número com DC: 1/00.9";
     QTest::newRow("NUIPC year 50") << "meNumberCalcNUIPC=123456;meYearCalcNUIPC=50" << nuipc[0]
-                                   << nuipc[1] << nuipc[2] << "dc = 0"
-                                   << "Número com dc: 123456/50.0";
+                                   << nuipc[1] << nuipc[2] << "DC = 0"
+                                   << "Número com DC: 123456/50.0";
     QTest::newRow("NUIPC 5/10") << "meNumberCalcNUIPC=5;meYearCalcNUIPC=10" << nuipc[0] << nuipc[1]
-                                << nuipc[2] << "dc = 3"
-                                << "Número com dc: 5/10.3";
+                                << nuipc[2] << "DC = 3"
+                                << "Número com DC: 5/10.3";
 }
 
 void PagesTest::calcShowsDigitAndNumber() {

@@ -225,15 +225,15 @@ TEST(Commands, CalcLabelsKeepTheNumberAsTyped) {
         const char* todo;
     };
     const Case cases[] = {
-        {CalcBI(QStringLiteral("12345678")), "dc = 9", "BI com dc: 12345678 [9]"},
-        {CalcBI(QStringLiteral("  123456")), "dc = 0", "BI com dc: 123456 [0]"},
-        {CalcBI(QStringLiteral(" 1234567")), "dc = 9", "BI com dc: 1234567 [9]"},
-        {CalcNIF(QStringLiteral("12345671")), "dc = 1", "NIF com dc: 123456711"},
-        {CalcNISS(QStringLiteral("1234567890")), "dc = 2", "NISS com dc: 12345678902"},
-        {*CalcNUIPC(QStringLiteral("123456"), QStringLiteral("23")).labels, "dc = 2",
-         "Número com dc: 123456/23.2"},
-        {*CalcNUIPC(QStringLiteral("     1"), QStringLiteral("00")).labels, "dc = 9",
-         "Número com dc: 1/00.9"},
+        {CalcBI(QStringLiteral("12345678")), "DC = 9", "BI com DC: 12345678 [9]"},
+        {CalcBI(QStringLiteral("  123456")), "DC = 0", "BI com DC: 123456 [0]"},
+        {CalcBI(QStringLiteral(" 1234567")), "DC = 9", "BI com DC: 1234567 [9]"},
+        {CalcNIF(QStringLiteral("12345671")), "DC = 1", "NIF com DC: 123456711"},
+        {CalcNISS(QStringLiteral("1234567890")), "DC = 2", "NISS com DC: 12345678902"},
+        {*CalcNUIPC(QStringLiteral("123456"), QStringLiteral("23")).labels, "DC = 2",
+         "Número com DC: 123456/23.2"},
+        {*CalcNUIPC(QStringLiteral("     1"), QStringLiteral("00")).labels, "DC = 9",
+         "Número com DC: 1/00.9"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.labels.dc, QString::fromUtf8(c.dc));

@@ -9,11 +9,11 @@ add_library(selfupdate_apply STATIC
     ${_apply}/ContainedPath.cpp
     ${_apply}/FolderAccess.cpp
     ${_apply}/HandOver.cpp
-    ${_apply}/KeptBeforeHandOver.cpp
     ${_apply}/KeptFiles.cpp
     ${_apply}/LzFile.cpp
     ${_apply}/PostDownload.cpp
     ${_apply}/StagedFile.cpp
+    ${_apply}/UpdateFolder.cpp
     ${_apply}/ZipArchive.cpp
 )
 target_link_libraries(selfupdate_apply

@@ -36,6 +36,7 @@ bool DownloadFile::write(const char* data, std::size_t size) {
         }
         done += static_cast<std::size_t>(wrote);
     }
+    hash_.addData(QByteArrayView(data, static_cast<qsizetype>(size)));
     const std::int64_t count =
         count_.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
     if (written_)

@@ -40,13 +40,14 @@ add_library(selfupdate STATIC
     ${_su}/engine/UpdateEngineVersionCheck.cpp
     ${_su}/engine/UpdateEngineSignature.cpp
     ${_su}/engine/UpdateEngineRefusal.cpp
+    ${_su}/engine/UpdateEngineTransaction.cpp
     ${_su}/engine/UpdateEngine.h
 )
 set_target_properties(selfupdate PROPERTIES AUTOMOC ON)
 find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core selfupdate_state versionrecord Qt6::Core
-    PRIVATE selfupdate_sftp selfupdate_signing selfupdate_apply selfupdate_updater_payload
+    PRIVATE selfupdate_sftp selfupdate_signing selfupdate_apply selfupdate_updater_payload updater_rules
             PkgConfig::CURL Threads::Threads)
 set(TESSALUNE_UPDATE_PUBLIC_KEY "" CACHE STRING
     "The publisher's Ed25519 public key(s), base64, comma-separated: the program then accepts only signed releases (docs/signed-releases.md); empty accepts unsigned ones")

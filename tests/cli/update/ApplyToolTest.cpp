@@ -85,7 +85,8 @@ TEST_F(ApplyTool, ASignedReleaseIsAppliedAndATamperedOneIsNot) {
     ASSERT_EQ(Tool({"publish", server.root(), server.url("/files"), "--sign", key}).exitCode, 0);
     const QStringList withKey = {"--public-key", key + ".pub"};
 
-    WriteAll(server.root() + "/tabela.dat", "rows an attacker wrote");
+    // Of the announced size, so that only its digest can tell.
+    WriteAll(server.root() + "/tabela.dat", "bad rows");
     const ToolRun tampered = Tool(QStringList{"apply", controlUrl(), "instalado"} + withKey);
     EXPECT_EQ(tampered.exitCode, 1);
     EXPECT_FALSE(

@@ -56,7 +56,7 @@ QString TUpdateEngine::ExpandPrefixes(const QString& text) {
 }
 
 void TUpdateEngine::ConvertPrefix(const QString& prefix, QString& s) {
-    s = selfupdate::ConvertPrefix(prefix, DefaultPrefixFolders(WinTempDir()));
+    s = selfupdate::ConvertPrefix(prefix, DefaultPrefixFolders(TemporaryFolder()));
 }
 
 ControlFile TUpdateEngine::OpenControlFile() {

@@ -243,11 +243,18 @@ public:
     static QString URLToDomain(const QString& url);
     static QString MakeProxyUrl(const QString& url, const QString& proxyuser,
                                 const QString& proxypwd);
+    // Where the engine downloads: with UseWinTempDir the update's private folder (UpdateFolder),
+    // otherwise TempDirectory as the host named it; with a trailing separator.
     QString WinTempDir() const;
+    // The temporary folder as configured (the system's with UseWinTempDir, else TempDirectory):
+    // the parent of the update's folder and the {TMP} of the prefixes.
+    QString TemporaryFolder() const;
     // The folder this update works in: made on first use, fresh and private to the user, below
-    // WinTempDir() (see apply/UpdateFolder.h); its downloads, upd and the hand-over live
-    // there. Empty when it cannot be made. It goes with the update (or the engine).
-    QString UpdateFolder();
+    // TemporaryFolder() (see apply/UpdateFolder.h); its control file, downloads, upd and the
+    // hand-over live there. It goes when the update ends (or the engine does). When it cannot
+    // be made, a folder that does not exist, so that every download fails instead of landing
+    // in a shared place.
+    QString UpdateFolder() const;
     void Error();
     // Sets Cancelled; a running transfer stops before its next block.
     void Cancel();
@@ -407,7 +414,7 @@ private:
     QString m_lastPlaced;
     // The SHA-256 of the last download, taken while its bytes were written; empty when none.
     QString m_lastDigest;
-    QString m_updateFolder;
+    mutable QString m_updateFolder;
     QString m_controlFileSource;
     // Every component downloaded with its digest: what upd may place, and nothing else.
     QMap<QString, QString> m_componentDigests;

@@ -88,8 +88,9 @@ int TUpdateEngine::GetFileUpdates() {
         // A signed release's file is checked before it is placed, so it waits in the update's
         // folder whatever UseWinTempDir says.
         const bool verify = !PublicKeys.trimmed().isEmpty();
+        // So does a component of the program, which only upd places.
         const QString folder =
-            UseWinTempDir || verify
+            UseWinTempDir || verify || apply::IsApplicationComponent(name, m_appComps)
                 ? updateFolder
                 : apply::WithSeparator(item.TargetDir.isEmpty() ? QDir::currentPath()
                                                                 : item.TargetDir);

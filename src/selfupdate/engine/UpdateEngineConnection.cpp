@@ -17,7 +17,13 @@
 
 namespace selfupdate {
 
+// The system's temporary folder is shared with every other user: the engine works in a private
+// folder below it instead. A folder the host named itself (TempDirectory) is used as it is.
 QString TUpdateEngine::WinTempDir() const {
+    return UseWinTempDir ? UpdateFolder() : apply::WithSeparator(TempDirectory);
+}
+
+QString TUpdateEngine::TemporaryFolder() const {
     const QString folder = UseWinTempDir ? QDir::tempPath().left(260) : TempDirectory;
     return apply::WithSeparator(folder);
 }

@@ -19,9 +19,11 @@
 
 namespace selfupdate {
 
-QString TUpdateEngine::UpdateFolder() {
+QString TUpdateEngine::UpdateFolder() const {
     if (m_updateFolder.isEmpty() || !QFileInfo(m_updateFolder).isDir())
-        m_updateFolder = apply::CreateUpdateFolder(WinTempDir(), QDir::currentPath());
+        m_updateFolder = apply::CreateUpdateFolder(TemporaryFolder(), QDir::currentPath());
+    if (m_updateFolder.isEmpty())
+        return TemporaryFolder() + QStringLiteral("tessalune-update-unavailable/");
     return m_updateFolder;
 }
 

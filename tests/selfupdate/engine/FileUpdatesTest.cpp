@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -337,6 +338,29 @@ TEST_F(FileUpdates, EachDownloadedFileIsPlacedByItsKind) {
             EXPECT_TRUE(QFileInfo::exists(run.workDir() + c.placed));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A server that never stops sending: the download ends at the size the control file
+// announces, nothing of it is kept, and the files placed before it go back.
+TEST_F(FileUpdates, AnEndlessBodyStopsAtTheAnnouncedSize) {
+    WriteAll(h.targetDir() + "a.dat", "old a.dat");
+    Open({File("a.dat"),
+          {"url=" + server->url("/endless/big.dat") + "\r\n" + kTarget + "filesize=100000\r\n"}});
+    h.engine.UpdateUpdate = wuuSilent;
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(Download(), -1);
+    EXPECT_LT(took.elapsed(), 30000);
+    EXPECT_EQ(Target(), QStringList({"a.dat"}));
+    EXPECT_EQ(ReadAll(h.targetDir() + "a.dat"), "old a.dat");
+    EXPECT_TRUE(Lines(976).value(0).contains("Maximum file size exceeded"))
+        << Lines(976).join('\n').toStdString();
+    EXPECT_TRUE(h.leftoverTempFiles().isEmpty());
+    EXPECT_TRUE(Temp().isEmpty());
 }
 
 } // namespace

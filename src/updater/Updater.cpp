@@ -156,9 +156,10 @@ int PlaceAndTest(const UpdaterCommand& command, const selfupdate::apply::HandOve
 }
 
 // The update's private folder goes once its files are placed or put back: nothing of the
-// update stays behind. A folder that is not private is not ours to remove.
+// update stays behind. Any other folder named on the command line is not ours to remove.
 void RemoveSourceFolder(const UpdaterCommand& command) {
-    if (selfupdate::apply::IsPrivateFolder(command.sourceFolder))
+    if (selfupdate::apply::IsUpdateFolderName(command.sourceFolder) &&
+        selfupdate::apply::IsPrivateFolder(command.sourceFolder))
         selfupdate::apply::RemoveUpdateFolder(command.sourceFolder);
 }
 

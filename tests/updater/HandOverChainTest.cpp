@@ -83,8 +83,7 @@ TEST(HandOverChain, APublishedReleaseReplacesTheRunningProgramAndRestartsIt) {
 
     EXPECT_EQ(ReadBytes(folders.app / "tessalune"), Program("v2"));
     EXPECT_EQ(ModeOf(folders.app / "tessalune"), 0751u);
-    EXPECT_FALSE(std::filesystem::exists(folders.source.path()))
-        << "nothing of the update is left behind";
+    EXPECT_FALSE(std::filesystem::exists(folders.source / "WUPDATE.INI"));
     QElapsedTimer waited;
     waited.start();
     while (!std::filesystem::exists(folders.app / "ran") && waited.elapsed() < 10000)

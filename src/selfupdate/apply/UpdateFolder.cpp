@@ -63,6 +63,15 @@ bool IsPrivateFile(const QString& file) {
     return OwnedAndClosed(file, false) && IsPrivateFolder(QFileInfo(file).absolutePath());
 }
 
+bool IsUpdateFolderName(const QString& folder) {
+    QString path = folder;
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    const QString name = QFileInfo(path).fileName();
+    const QString prefix = QString::fromLatin1(kPattern).chopped(6);
+    return name.size() == prefix.size() + 6 && name.startsWith(prefix);
+}
+
 bool RemoveUpdateFolder(const QString& folder) {
     // removeRecursively removes a link inside without entering it.
     return folder.isEmpty() || !QFileInfo(folder).isDir() || QDir(folder).removeRecursively();

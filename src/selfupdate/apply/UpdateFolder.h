@@ -23,6 +23,9 @@ bool IsPrivateFolder(const QString& folder);
 // nobody else can write, inside a private folder.
 bool IsPrivateFile(const QString& file);
 
+// Whether `folder` is named as CreateUpdateFolder names its folders.
+bool IsUpdateFolderName(const QString& folder);
+
 // Removes the folder and everything in it (links are removed, never followed).
 bool RemoveUpdateFolder(const QString& folder);
 

@@ -6,8 +6,9 @@
 
 #include "selfupdate/transport/Transport.h"
 
-#include <QCryptographicHash>
 #include <QString>
+
+#include <nettle/sha2.h>
 
 #include <atomic>
 #include <functional>
@@ -35,7 +36,7 @@ public:
     std::int64_t count() const { return count_.load(); }
     bool writeFailed() const { return writeFailed_; }
     // The SHA-256 of the bytes written, as 64 lower-case hexadecimal digits.
-    QString sha256Hex() const { return QString::fromLatin1(hash_.result().toHex()); }
+    QString sha256Hex() const;
 
     // Deletes the temporary file; true when it is gone.
     bool discard();
@@ -49,7 +50,7 @@ private:
     bool placed_ = false;
     bool writeFailed_ = false;
     std::atomic<std::int64_t> count_{0};
-    QCryptographicHash hash_{QCryptographicHash::Sha256};
+    sha256_ctx hash_{};
     std::function<void(std::int64_t)> written_;
 };
 

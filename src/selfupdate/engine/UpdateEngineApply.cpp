@@ -13,7 +13,6 @@
 #include "selfupdate/engine/PersonInterface.h"
 #include "selfupdate/engine/ScopedValue.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,11 +26,8 @@ namespace {
 const QString kConfirmCaption = QStringLiteral("Confirmação");
 
 QString FileSha256(const QString& path) {
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
+    const auto digest = signing::Sha256OfFile(QFile::encodeName(path).toStdString());
+    return digest ? QString::fromStdString(*digest) : QString();
 }
 
 } // namespace

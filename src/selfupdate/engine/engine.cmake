@@ -48,7 +48,7 @@ find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core selfupdate_state versionrecord Qt6::Core
     PRIVATE selfupdate_sftp selfupdate_signing selfupdate_apply selfupdate_updater_payload updater_rules
-            PkgConfig::CURL Threads::Threads)
+            PkgConfig::CURL PkgConfig::NETTLE Threads::Threads)
 set(TESSALUNE_UPDATE_PUBLIC_KEY "" CACHE STRING
     "The publisher's Ed25519 public key(s), base64, comma-separated: the program then accepts only signed releases (docs/signed-releases.md); empty accepts unsigned ones")
 set_source_files_properties(${_su}/engine/ProgramUpdateConfig.cpp PROPERTIES

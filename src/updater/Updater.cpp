@@ -184,6 +184,13 @@ int RunUpdater(const QStringList& arguments) {
         handOver = selfupdate::apply::TakeHandOver(command->sourceFolder);
     const UpdaterLog log(command->log,
                          selfupdate::ResolveLogFilePath(handOver.logName, logFolders));
+    // The journal the engine handed over is taken at once: until then a start of the program
+    // would take it for an interrupted update and undo it.
+    KeptFiles kept(current);
+    if (!kept.lock()) {
+        log.writeAlways(QStringLiteral("UPD another update is running in ") + current);
+        return 0;
+    }
     QThread::msleep(kSettleMs);
 
     log.write(QStringLiteral("UPD v") + selfupdate::VersionToText(version::OwnVersion()) +
@@ -199,11 +206,6 @@ int RunUpdater(const QStringList& arguments) {
     // A run killed before left its unfinished copies beside their targets, and perhaps an
     // update that never proved itself: that one is undone before anything new is placed.
     selfupdate::apply::RemoveStaleStagedFiles(current);
-    KeptFiles kept(current);
-    if (!kept.lock()) {
-        log.writeAlways(QStringLiteral("UPD another update is running in ") + current);
-        return 0;
-    }
     const bool ours = kept.phase() == KeptFiles::Phase::HandedOver &&
                       !handOver.check.handOverId.isEmpty() &&
                       kept.handOverId() == handOver.check.handOverId;

@@ -176,9 +176,7 @@ TEST_P(ApplyBrokenRelease, IsRolledBackAndNotAppliedAgainUntilAnotherIsPublished
     EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "old rows");
     EXPECT_FALSE(QFileInfo::exists(app() + "/novo.dat"));
     EXPECT_FALSE(QFileInfo::exists(app() + "/.anterior"));
-    EXPECT_TRUE(QDir(tmp())
-                    .entryList({".tessalune-anterior-*"}, QDir::Hidden | QDir::AllEntries)
-                    .isEmpty());
+    EXPECT_TRUE(QDir(tmp()).isEmpty()) << "nothing of the update is left after the rollback";
     // The log is written in the 8-bit code page.
     const QString log = QString::fromLatin1(ReadAll(home() + "/Documents/WUPDATE.LOG"));
     EXPECT_TRUE(log.contains(QStringLiteral("UPD rollback: ") + QString::fromUtf8(broken.logged)))
@@ -242,7 +240,10 @@ Installed InstalledState(const QString& app) {
 // as a power cut would: after the program's next start every file is old or every file is new,
 // and the next apply installs the release (a killed update is never taken for a refused one).
 TEST_F(ApplyTool, KilledAtAnyMomentItEndsAllOldOrAllNewAndTheReleaseStillInstalls) {
-    constexpr int kTrials = 16;
+    // A longer soak: TESSALUNE_KILL_TRIALS=200 bin/apply_tool_test --gtest_filter='*Killed*'.
+    const int kTrials = qEnvironmentVariableIntValue("TESSALUNE_KILL_TRIALS") > 0
+                            ? qEnvironmentVariableIntValue("TESSALUNE_KILL_TRIALS")
+                            : 16;
     QElapsedTimer whole;
     whole.start();
     ASSERT_EQ(Tool({"apply", controlUrl(), "instalado"}).exitCode, 0);

@@ -1,6 +1,6 @@
 // Cancel() during a threaded update, from the engine's thread and from a thread of its own,
 // while a transfer stalls: the update stops, every file placed before it goes back and nothing
-// of the update is left. Run under ThreadSanitizer too (see docs/update-engine.md).
+// of the update is left. Run under ThreadSanitizer too, with tsan.supp (docs/update-engine.md).
 #include "EngineHarness.h"
 #include "TestServers.h"
 #include "support/WaitUntil.h"
@@ -45,6 +45,8 @@ TEST_P(CancelDuringAnUpdate, StopsTheTransferAndPutsEveryFileBack) {
     text.replace("{srv}", server.url("")).replace("{target}", h.targetDir());
     server.putFile("update.inf", text.toUtf8());
     h.engine.URL = server.url("/files/update.inf");
+    // The harness's list of reports is the test's, not made for two threads.
+    h.engine.OnStatus = nullptr;
     h.engine.UseWinTempDir = true;
     h.engine.UpdateUpdate = wuuSilent;
     bool done = false;

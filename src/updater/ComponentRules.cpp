@@ -38,25 +38,28 @@ bool ClimbsOut(const QString& text) {
     return parts.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
-void ReplaceNew(const QString& name, const QString& source, const QString& sourceFolder,
+bool ReplaceNew(const QString& name, const QString& source, const QString& sourceFolder,
                 const QString& targetFolder, const RuleContext& context) {
     const QString plain = name.chopped(4);
     const auto target = ContainedPath(targetFolder, plain);
     if (!target || !QFileInfo::exists(source))
-        return; // a missing "_NEW" source is skipped silently
+        return true; // a missing "_NEW" source is skipped silently
     context.log.write(QStringLiteral("Upd copying file : ") + sourceFolder + name +
                       QStringLiteral(" to ") + targetFolder + plain);
-    if (!selfupdate::apply::PrepareFoldersBelow(targetFolder, *target) ||
-        !selfupdate::apply::ReplaceByCopy(source, *target))
-        context.log.write(QStringLiteral("Upd copy error ") + sourceFolder + name +
-                          QStringLiteral(" to ") + targetFolder + plain);
+    if (selfupdate::apply::PrepareFoldersBelow(targetFolder, *target) &&
+        selfupdate::apply::ReplaceByCopy(source, *target))
+        return true;
+    context.log.write(QStringLiteral("Upd copy error ") + sourceFolder + name +
+                      QStringLiteral(" to ") + targetFolder + plain);
+    return false;
 }
 
-void ProcessList(const QString& name, const QString& source, const QString& sourceFolder,
+bool ProcessList(const QString& name, const QString& source, const QString& sourceFolder,
                  const QString& targetFolder, const RuleContext& context, int depth) {
     context.log.write(QStringLiteral("Upd inf file: ") + source);
     if (depth >= kMaxListDepth || !QFileInfo(source).isFile())
-        return;
+        return true;
+    bool placed = true;
     // A list has the syntax of a control file; its values are taken as written.
     const selfupdate::ControlFile list(source);
     const QString section = QStringLiteral("FILES");
@@ -72,12 +75,13 @@ void ProcessList(const QString& name, const QString& source, const QString& sour
             context.log.write(QStringLiteral("Upd refused ") + target);
             continue;
         }
-        ProcessComponent(entry, sourceFolder, *folder, context, depth + 1);
+        placed = ProcessComponent(entry, sourceFolder, *folder, context, depth + 1) && placed;
     }
     Q_UNUSED(name);
+    return placed;
 }
 
-void ExtractArchive(const QString& name, const QString& source, const QString& targetFolder,
+bool ExtractArchive(const QString& name, const QString& source, const QString& targetFolder,
                     bool zip, const RuleContext& context) {
     context.log.write(
         (zip ? QStringLiteral("Upd zip extract") : QStringLiteral("Upd cab extract ")) + name +
@@ -87,12 +91,13 @@ void ExtractArchive(const QString& name, const QString& source, const QString& t
     if (!result.ok) {
         context.log.write(zip ? QStringLiteral("Udp zip extract failed")
                               : QStringLiteral("Upd cabextract failed"));
-        return;
+        return false;
     }
     QFile::remove(source);
+    return true;
 }
 
-void RunAndDelete(const QString& name, const QString& source, const QString& targetFolder,
+bool RunAndDelete(const QString& name, const QString& source, const QString& targetFolder,
                   const RuleContext& context) {
     context.log.write(QStringLiteral("Upd execute ") + name + QLatin1Char(' ') + targetFolder);
     QFile::setPermissions(source, QFile::permissions(source) | QFileDevice::ExeOwner);
@@ -102,9 +107,10 @@ void RunAndDelete(const QString& name, const QString& source, const QString& tar
     program.waitForFinished(-1);
     QThread::msleep(kPauseAfterRunMs);
     QFile::remove(source);
+    return true;
 }
 
-void CopyExpanding(const QString& name, const QString& source, const QString& targetFolder,
+bool CopyExpanding(const QString& name, const QString& source, const QString& targetFolder,
                    const RuleContext& context) {
     context.log.write(QStringLiteral("Upd lzexpand ") + name + QLatin1Char(' ') + targetFolder);
     QDir().mkpath(targetFolder);
@@ -112,9 +118,10 @@ void CopyExpanding(const QString& name, const QString& source, const QString& ta
     if (result.kind == selfupdate::apply::LzResult::Failed) {
         context.log.write(QStringLiteral("Upd copy error ") + source + QStringLiteral(" to ") +
                           targetFolder);
-        return;
+        return false;
     }
     context.log.write(QStringLiteral("Upd lzexpand dest. filename ") + result.outputPath);
+    return true;
 }
 
 } // namespace
@@ -147,26 +154,31 @@ std::optional<QString> ConvertListTarget(const QString& text, const ListFolders&
     return WithSeparator(local);
 }
 
-void ProcessComponent(const QString& name, const QString& sourceFolder, const QString& targetFolder,
+bool ProcessComponent(const QString& name, const QString& sourceFolder, const QString& targetFolder,
                       const RuleContext& context, int depth) {
     const auto source = ContainedPath(sourceFolder, name);
     if (!source) {
         context.log.write(QStringLiteral("Upd refused ") + name);
-        return;
+        return true;
+    }
+    if (context.handedOver && !context.handedOver(name, *source)) {
+        context.log.write(QStringLiteral("Upd skipped ") + name +
+                          QStringLiteral(": not downloaded by this update"));
+        return true;
     }
     const QString extension = UpperExtension(name);
     if (name.toUpper().endsWith(QLatin1String("_NEW")))
-        ReplaceNew(name, *source, sourceFolder, targetFolder, context);
-    else if (extension == QLatin1String(".INF"))
-        ProcessList(name, *source, sourceFolder, targetFolder, context, depth);
-    else if (extension == QLatin1String(".PAT"))
-        return;
-    else if (extension == QLatin1String(".CAB") || extension == QLatin1String(".ZIP"))
-        ExtractArchive(name, *source, targetFolder, extension == QLatin1String(".ZIP"), context);
-    else if (extension == QLatin1String(".EXE"))
-        RunAndDelete(name, *source, targetFolder, context);
-    else
-        CopyExpanding(name, *source, targetFolder, context);
+        return ReplaceNew(name, *source, sourceFolder, targetFolder, context);
+    if (extension == QLatin1String(".INF"))
+        return ProcessList(name, *source, sourceFolder, targetFolder, context, depth);
+    if (extension == QLatin1String(".PAT"))
+        return true;
+    if (extension == QLatin1String(".CAB") || extension == QLatin1String(".ZIP"))
+        return ExtractArchive(name, *source, targetFolder, extension == QLatin1String(".ZIP"),
+                              context);
+    if (extension == QLatin1String(".EXE"))
+        return RunAndDelete(name, *source, targetFolder, context);
+    return CopyExpanding(name, *source, targetFolder, context);
 }
 
 } // namespace updater

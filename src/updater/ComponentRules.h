@@ -12,6 +12,8 @@
 #include "updater/UpdaterLog.h"
 
 #include <QString>
+
+#include <functional>
 #include <optional>
 
 namespace updater {
@@ -35,10 +37,15 @@ std::optional<QString> ConvertListTarget(const QString& text, const ListFolders&
 struct RuleContext {
     const UpdaterLog& log;
     ListFolders folders;
+    // Whether the file `name` at `path` is one this update downloaded, with the digest it had
+    // then; anything else in the source folder is left alone. Unset: every file is.
+    std::function<bool(const QString& name, const QString& path)> handedOver = {};
 };
 
-// Processes `name` from sourceFolder into targetFolder (both with a trailing separator).
-void ProcessComponent(const QString& name, const QString& sourceFolder, const QString& targetFolder,
+// Processes `name` from sourceFolder into targetFolder (both with a trailing separator). False
+// when a file could not be placed (the caller puts the update back); a name that was not
+// handed over is skipped and counts as done.
+bool ProcessComponent(const QString& name, const QString& sourceFolder, const QString& targetFolder,
                       const RuleContext& context, int depth = 0);
 
 } // namespace updater

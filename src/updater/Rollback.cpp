@@ -10,8 +10,11 @@ using selfupdate::apply::KeptFiles;
 
 namespace {
 
-void RecordRefused(const selfupdate::apply::KeptUpdate& update, const UpdaterLog& log) {
-    if (update.release.isEmpty() || update.stateFile.isEmpty())
+// Only a release that failed its self-test is refused: an update that was killed, ran out of
+// disk or lost its hand-over is offered again and installs at the next try.
+void RecordRefused(const KeptFiles& kept, const UpdaterLog& log) {
+    const selfupdate::apply::KeptUpdate& update = kept.update();
+    if (!kept.refused() || update.release.isEmpty() || update.stateFile.isEmpty())
         return;
     selfupdate::UpdateState state(update.stateFile, update.stateSection);
     if (state.write(QLatin1String(selfupdate::kRefusedReleaseKey), update.release))
@@ -33,7 +36,7 @@ bool RollBack(KeptFiles& kept, const QString& reason, const UpdaterLog& log) {
                         QDir::toNativeSeparators(kept.folder()));
         return false;
     }
-    RecordRefused(kept.update(), log);
+    RecordRefused(kept, log);
     kept.remove();
     log.writeAlways(QStringLiteral("UPD previous version restored"));
     return true;
@@ -47,6 +50,7 @@ Leftover FinishInterruptedUpdate(KeptFiles& kept, const UpdaterLog& log) {
         kept.remove();
         return Leftover::Cleared;
     case KeptFiles::Phase::Placing:
+    case KeptFiles::Phase::HandedOver:
     case KeptFiles::Phase::Testing:
     case KeptFiles::Phase::RollingBack:
         break;

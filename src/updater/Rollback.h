@@ -1,6 +1,7 @@
-// Undoing an update whose new release did not prove itself: every kept file back in place,
-// the new files removed, the reason in the update log, the release recorded as refused in the
-// local update state (so the engine does not offer it again) and the kept folder removed.
+// Undoing an update that did not end well: every kept file back in place, the new files
+// removed, the reason in the update log and the kept folder removed. A release that failed its
+// self-test (KeptFiles::markRefused) is recorded as refused in the local update state, so the
+// engine does not offer it again; any other failure leaves it to be offered again.
 #pragma once
 
 #include "selfupdate/apply/KeptFiles.h"

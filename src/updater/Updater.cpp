@@ -6,6 +6,7 @@
 #include "selfupdate/apply/HandOver.h"
 #include "selfupdate/apply/KeptFiles.h"
 #include "selfupdate/apply/StagedFile.h"
+#include "selfupdate/apply/UpdateFolder.h"
 #include "selfupdate/core/UpdateLog.h"
 #include "selfupdate/core/VersionText.h"
 #include "updater/ComponentRules.h"
@@ -24,6 +25,9 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
+#include <sys/statvfs.h>
+
 namespace updater {
 namespace {
 
@@ -41,52 +45,98 @@ void Restart(const UpdaterCommand& command, const UpdaterLog& log) {
         log.write(QStringLiteral("UPD has EXE restarted"));
 }
 
-bool ComponentsMatchDigests(const UpdaterCommand& command,
-                            const selfupdate::apply::HandOverFile& handOver,
-                            const UpdaterLog& log) {
+// Whether `name` was handed over and still has the digest it had when it was downloaded.
+bool HandedOverIntact(const selfupdate::apply::HandOverFile& handOver, const QString& name,
+                      const QString& path) {
+    const auto digest = handOver.digests.constFind(name);
+    return digest != handOver.digests.cend() &&
+           selfupdate::signing::FileMatchesDigest(QFile::encodeName(path).toStdString(),
+                                                  digest->toStdString());
+}
+
+// Every handed-over component on the command line still has its digest: a changed one fails
+// the whole update before anything is placed.
+bool HandedOverFilesIntact(const UpdaterCommand& command,
+                           const selfupdate::apply::HandOverFile& handOver, const UpdaterLog& log) {
     for (const QString& name : command.components) {
+        if (!handOver.digests.contains(name))
+            continue;
         const QString file = selfupdate::apply::WithSeparator(command.sourceFolder) + name;
-        if (!selfupdate::signing::FileMatchesDigest(QFile::encodeName(file).toStdString(),
-                                                    handOver.digests.value(name).toStdString())) {
-            log.write(QStringLiteral("Upd refused ") + name +
-                      QStringLiteral(": not the signed file; nothing replaced"));
+        if (!HandedOverIntact(handOver, name, file)) {
+            log.writeAlways(QStringLiteral("Upd refused ") + name +
+                            QStringLiteral(": not the file downloaded; nothing replaced"));
             return false;
         }
     }
     return true;
 }
 
+// Whether the folder's file system has less room left than the largest handed-over file
+// needs: a placement that failed then failed for want of space.
+bool OutOfRoom(const QString& folder, const UpdaterCommand& command) {
+    struct statvfs room {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &room) != 0)
+        return false;
+    qint64 largest = 0;
+    for (const QString& name : command.components)
+        largest = std::max(largest, QFileInfo(command.sourceFolder + name).size());
+    return static_cast<qint64>(room.f_bavail) * static_cast<qint64>(room.f_frsize) <= largest;
+}
+
 using selfupdate::apply::KeptFiles;
 
-// Places the components, keeping every file they replace, then lets the new program prove
-// that it starts; a failure puts the old files back. Returns upd's exit status.
+// Takes up the journal the engine handed over (its data files are in it already), or begins
+// one of upd's own for a hand-over without one. False when the engine's journal is gone or
+// another's: then its update was undone meanwhile and nothing may be placed.
+bool TakeUpJournal(const selfupdate::apply::HandOverFile& handOver, KeptFiles& kept,
+                   const UpdaterLog& log) {
+    if (!handOver.check.handOverId.isEmpty()) {
+        if (kept.resume(handOver.check.handOverId))
+            return true;
+        log.writeAlways(QStringLiteral("UPD the update handed over was undone meanwhile; "
+                                       "nothing placed"));
+        return false;
+    }
+    if (kept.begin({handOver.check.release, handOver.check.program, log.path(), log.enabled(),
+                    handOver.check.stateFile, handOver.check.stateSection}))
+        return true;
+    log.writeAlways(QStringLiteral("UPD cannot keep the replaced files in ") +
+                    QDir::toNativeSeparators(kept.folder()) + QStringLiteral("; nothing placed"));
+    return false;
+}
+
+// Places the handed-over components, keeping every file they replace, then lets the new
+// program prove that it starts; any failure puts every file of the update back, the engine's
+// too. Returns upd's exit status.
 int PlaceAndTest(const UpdaterCommand& command, const selfupdate::apply::HandOverFile& handOver,
                  KeptFiles& kept, const RuleContext& context) {
     const UpdaterLog& log = context.log;
     const QString current = context.folders.app;
     const QString program = handOver.check.program;
-    if (!kept.begin({handOver.check.release, program, log.path(), log.enabled(),
-                     handOver.check.stateFile, handOver.check.stateSection})) {
-        log.writeAlways(QStringLiteral("UPD cannot keep the replaced files in ") +
-                        QDir::toNativeSeparators(kept.folder()) +
-                        QStringLiteral("; nothing placed"));
-        kept.remove();
-        return 0;
+    if (!HandedOverFilesIntact(command, handOver, log)) {
+        RollBack(kept, QStringLiteral("a handed-over file was changed"), log);
+        return selfupdate::apply::kUpdaterFileAltered;
     }
-    // What the engine replaced in place before it handed over is undone with the rest.
-    for (const selfupdate::apply::KeptByEngine& file : handOver.kept) {
-        if (!kept.adopt(file.target, file.kept))
-            log.writeAlways(QStringLiteral("UPD cannot keep the earlier file of ") +
-                            QDir::toNativeSeparators(file.target));
-    }
+    bool placed = true;
     {
         const selfupdate::apply::ScopedReplaceGuard guard(
             [&kept](const QString& target) { return kept.keep(target); });
         const QString target = selfupdate::apply::WithSeparator(current);
-        for (const QString& name : command.components)
-            ProcessComponent(name, command.sourceFolder, target, context);
+        for (const QString& name : command.components) {
+            if (!ProcessComponent(name, command.sourceFolder, target, context)) {
+                placed = false;
+                break;
+            }
+        }
+    }
+    if (!placed) {
+        const bool full = OutOfRoom(current, command);
+        RollBack(kept, full ? QStringLiteral("disk full") : QStringLiteral("a file not placed"),
+                 log);
+        return full ? selfupdate::apply::kUpdaterDiskFull : selfupdate::apply::kUpdaterNotPlaced;
     }
     if (kept.empty() || program.isEmpty()) {
+        kept.setPhase(KeptFiles::Phase::Accepted);
         kept.remove();
         return 0;
     }
@@ -100,19 +150,17 @@ int PlaceAndTest(const UpdaterCommand& command, const selfupdate::apply::HandOve
         return 0;
     }
     QTextStream(stderr) << "upd: " << verdict.reason << '\n';
+    kept.markRefused();
     RollBack(kept, verdict.reason, log);
     return selfupdate::apply::kUpdaterRolledBack;
 }
 
-// The engine's copies that were not taken over (nothing placed, or a refused release) go,
-// with the folder they were in.
-void DiscardEngineCopies(const selfupdate::apply::HandOverFile& handOver) {
-    for (const selfupdate::apply::KeptByEngine& file : handOver.kept) {
-        if (file.kept.isEmpty())
-            continue;
-        QFile::remove(file.kept);
-        QDir().rmdir(QFileInfo(file.kept).absolutePath());
-    }
+// The update's private folder goes once its files are placed or put back: nothing of the
+// update stays behind. Any other folder named on the command line is not ours to remove.
+void RemoveSourceFolder(const UpdaterCommand& command) {
+    if (selfupdate::apply::IsUpdateFolderName(command.sourceFolder) &&
+        selfupdate::apply::IsPrivateFolder(command.sourceFolder))
+        selfupdate::apply::RemoveUpdateFolder(command.sourceFolder);
 }
 
 } // namespace
@@ -127,10 +175,22 @@ int RunUpdater(const QStringList& arguments) {
 
     const QString current = QDir::currentPath();
     const selfupdate::LogFolders logFolders{selfupdate::DefaultLogFolders().documents, current};
-    const selfupdate::apply::HandOverFile handOver =
-        selfupdate::apply::TakeHandOver(logFolders.documents);
+    // Only a private folder of this user is read: a folder anybody can write could hold
+    // anything by the time upd looks.
+    const bool privateSource = selfupdate::apply::IsPrivateFolder(command->sourceFolder);
+    selfupdate::apply::HandOverFile handOver;
+    handOver.logName = QString::fromLatin1(selfupdate::kDefaultLogFileName);
+    if (privateSource)
+        handOver = selfupdate::apply::TakeHandOver(command->sourceFolder);
     const UpdaterLog log(command->log,
                          selfupdate::ResolveLogFilePath(handOver.logName, logFolders));
+    // The journal the engine handed over is taken at once: until then a start of the program
+    // would take it for an interrupted update and undo it.
+    KeptFiles kept(current);
+    if (!kept.lock()) {
+        log.writeAlways(QStringLiteral("UPD another update is running in ") + current);
+        return 0;
+    }
     QThread::msleep(kSettleMs);
 
     log.write(QStringLiteral("UPD v") + selfupdate::VersionToText(version::OwnVersion()) +
@@ -139,29 +199,38 @@ int RunUpdater(const QStringList& arguments) {
     log.write(QStringLiteral("UPD waited from ") + MillisecondStamp(waitStart) +
               QStringLiteral(" to ") + MillisecondStamp(waitEnd) +
               QStringLiteral(" for application close"));
+    if (!privateSource)
+        log.writeAlways(QStringLiteral("UPD ") + command->sourceFolder +
+                        QStringLiteral(" is not a private folder; nothing placed"));
 
     // A run killed before left its unfinished copies beside their targets, and perhaps an
     // update that never proved itself: that one is undone before anything new is placed.
     selfupdate::apply::RemoveStaleStagedFiles(current);
-    KeptFiles kept(current);
-    if (!kept.lock()) {
-        log.writeAlways(QStringLiteral("UPD another update is running in ") + current);
-        return 0;
-    }
+    const bool ours = kept.phase() == KeptFiles::Phase::HandedOver &&
+                      !handOver.check.handOverId.isEmpty() &&
+                      kept.handOverId() == handOver.check.handOverId;
     // Old files that could not be put back stay kept: nothing new goes over them.
-    if (FinishInterruptedUpdate(kept, log) == Leftover::Failed) {
+    if (!ours && FinishInterruptedUpdate(kept, log) == Leftover::Failed) {
         Restart(*command, log);
         return 1;
     }
-    const RuleContext context{log, DefaultListFolders(current)};
-    int status = 0;
-    // A signed release is placed only when every component still has its signed digest: the
-    // files waited in a shared temporary folder since the engine checked them.
-    if (!handOver.signedRelease || ComponentsMatchDigests(*command, handOver, log))
+    RuleContext context{log, DefaultListFolders(current)};
+    context.handedOver = [&handOver](const QString& name, const QString& path) {
+        return HandedOverIntact(handOver, name, path);
+    };
+    int status = selfupdate::apply::kUpdaterNoHandOver;
+    if (handOver.digests.isEmpty()) {
+        log.writeAlways(QStringLiteral("UPD nothing handed over"));
+        if (ours)
+            RollBack(kept, QStringLiteral("nothing handed over"), log);
+        else
+            kept.remove();
+    } else if (TakeUpJournal(handOver, kept, log)) {
         status = PlaceAndTest(*command, handOver, kept, context);
-    else
-        kept.remove();
-    DiscardEngineCopies(handOver);
+    } else {
+        kept.unlock();
+    }
+    RemoveSourceFolder(*command);
     Restart(*command, log);
     return status;
 }

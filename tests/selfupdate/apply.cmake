@@ -9,6 +9,7 @@ add_executable(selfupdate_apply_tests
     ${CMAKE_CURRENT_LIST_DIR}/apply/HandOverTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/apply/LzFileTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/apply/PostDownloadTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/apply/UpdateFolderTest.cpp
 )
 target_link_libraries(selfupdate_apply_tests PRIVATE
     selfupdate_apply archive_test_files GTest::gtest GTest::gtest_main)

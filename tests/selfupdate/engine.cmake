@@ -58,3 +58,5 @@ tessalune_add_version_record(engine_signed_release_test VERSION 1.0.0.0)
 tessalune_engine_gtest(engine_file_updates_test
     ${CMAKE_CURRENT_LIST_DIR}/engine/FileUpdatesTest.cpp)
 tessalune_engine_gtest(engine_actions_test ${CMAKE_CURRENT_LIST_DIR}/engine/ActionsTest.cpp)
+# Cancel() from any thread during a threaded update (also the ThreadSanitizer check).
+tessalune_engine_gtest(engine_cancel_test ${CMAKE_CURRENT_LIST_DIR}/engine/CancelTest.cpp)

@@ -67,8 +67,7 @@ TEST(HandOverChain, APublishedReleaseReplacesTheRunningProgramAndRestartsIt) {
     // The restart: upd out of the cabinet, the hand-over file, the command line.
     const QString upd = updater::ExtractUpdaterTo(Q(folders.source.path()));
     ASSERT_FALSE(upd.isEmpty());
-    ASSERT_TRUE(selfupdate::apply::WriteHandOverFile(Q(folders.documents()),
-                                                     QStringLiteral("WUPDATE.LOG")));
+    ASSERT_TRUE(HandOverSource(folders));
     selfupdate::apply::UpdaterHandOver handOver;
     handOver.processId = EndedProcessId();
     handOver.appName = control.readPath("application", "appname");
@@ -84,7 +83,7 @@ TEST(HandOverChain, APublishedReleaseReplacesTheRunningProgramAndRestartsIt) {
 
     EXPECT_EQ(ReadBytes(folders.app / "tessalune"), Program("v2"));
     EXPECT_EQ(ModeOf(folders.app / "tessalune"), 0751u);
-    EXPECT_FALSE(std::filesystem::exists(folders.documents() / "WUPDATE.INI"));
+    EXPECT_FALSE(std::filesystem::exists(folders.source / "WUPDATE.INI"));
     QElapsedTimer waited;
     waited.start();
     while (!std::filesystem::exists(folders.app / "ran") && waited.elapsed() < 10000)

@@ -30,10 +30,9 @@ std::filesystem::path StateFile(const UpdFolders& folders) {
 
 // The hand-over the engine writes: the program to test and the release to refuse.
 void HandOver(const UpdFolders& folders) {
-    const selfupdate::apply::ReleaseCheck check{Q(folders.app / "tessalune"), kRelease,
-                                                Q(StateFile(folders)), kStateSection};
-    ASSERT_TRUE(selfupdate::apply::WriteHandOverFile(Q(folders.documents()),
-                                                     QStringLiteral("upd.log"), {}, check));
+    const selfupdate::apply::ReleaseCheck check{
+        Q(folders.app / "tessalune"), kRelease, Q(StateFile(folders)), kStateSection, {}};
+    ASSERT_TRUE(HandOverSource(folders, QStringLiteral("upd.log"), check));
 }
 
 struct Broken {

@@ -1,5 +1,6 @@
 // A signed release handed to upd: the components are placed only when each still has the digest
-// the engine checked; a file changed in the shared temporary folder meanwhile stops the update.
+// the engine checked; a file changed meanwhile stops the update; an executable the release left
+// unchanged (so never downloaded) does not stop the rest.
 #include "UpdRunner.h"
 #include "selfupdate/apply/HandOver.h"
 #include "selfupdate/check/ReleaseSignature.h"
@@ -32,7 +33,7 @@ TEST(SignedHandOver, ComponentsArePlacedOnlyWithTheirSignedDigest) {
         const QMap<QString, QString> digests = {
             {"tessalune_NEW", QString::fromStdString(selfupdate::signing::Sha256Hex(signedBytes))},
             {"dados.dat", QString::fromStdString(selfupdate::signing::Sha256Hex("v2 rows"))}};
-        ASSERT_TRUE(selfupdate::apply::WriteHandOverFile(Q(folders.documents()),
+        ASSERT_TRUE(selfupdate::apply::WriteHandOverFile(Q(folders.source.path()),
                                                          QStringLiteral("upd.log"), digests));
         ASSERT_TRUE(RunUpd(folders, Arguments(folders, {"tessalune_NEW", "dados.dat"}, true)));
         EXPECT_EQ(ReadBytes(folders.app / "tessalune"),
@@ -42,14 +43,18 @@ TEST(SignedHandOver, ComponentsArePlacedOnlyWithTheirSignedDigest) {
     }
 }
 
-TEST(SignedHandOver, AnUnsignedHandOverPlacesAsBefore) {
+// The desktop script never changes between releases: it is listed among the components but
+// never downloaded, and the rest of the signed release still installs.
+TEST(SignedHandOver, AnUnchangedExecutableOfTheListDoesNotStopTheRelease) {
     UpdFolders folders;
-    WriteBytes(folders.app / "dados.dat", "v1 rows");
-    WriteBytes(folders.source / "dados.dat", "v2 rows");
-    ASSERT_TRUE(
-        selfupdate::apply::WriteHandOverFile(Q(folders.documents()), QStringLiteral("upd.log")));
-    ASSERT_TRUE(RunUpd(folders, Arguments(folders, {"dados.dat"})));
-    EXPECT_EQ(ReadBytes(folders.app / "dados.dat"), "v2 rows");
+    WriteBytes(folders.app / "tessalune", "v1");
+    WriteBytes(folders.app / "tessalune-desktop.sh", "script");
+    WriteBytes(folders.source / "tessalune_NEW", "v2");
+    ASSERT_TRUE(HandOverSource(folders, QStringLiteral("upd.log")));
+    EXPECT_EQ(UpdStatus(folders, Arguments(folders, {"tessalune_NEW", "tessalune-desktop.sh_NEW"})),
+              0);
+    EXPECT_EQ(ReadBytes(folders.app / "tessalune"), "v2");
+    EXPECT_EQ(ReadBytes(folders.app / "tessalune-desktop.sh"), "script");
 }
 
 } // namespace

@@ -28,9 +28,9 @@ TEST(UpdaterProcess, LinksNoGuiLibraryAndCarriesTheVersionRecord) {
 
 TEST(UpdaterProcess, TouchesNothingBeforeTheProgramHasEnded) {
     UpdFolders folders;
-    WriteBytes(folders.documents() / "WUPDATE.INI", "[CONFIG]\r\nLOGFILENAME=w.log\r\n");
     WriteBytes(folders.app / "app", "v1");
     WriteBytes(folders.source / "app_NEW", "v2");
+    ASSERT_TRUE(HandOverSource(folders, QStringLiteral("w.log")));
     QProcess program; // stands for the program that is still closing
     program.start(QStringLiteral("sleep"), {QStringLiteral("30")});
     ASSERT_TRUE(program.waitForStarted());
@@ -42,11 +42,11 @@ TEST(UpdaterProcess, TouchesNothingBeforeTheProgramHasEnded) {
     ASSERT_TRUE(upd.waitForStarted());
     EXPECT_FALSE(upd.waitForFinished(1500));
     EXPECT_EQ(ReadBytes(folders.app / "app"), "v1");
-    EXPECT_TRUE(std::filesystem::exists(folders.documents() / "WUPDATE.INI"));
+    EXPECT_TRUE(std::filesystem::exists(folders.source / "WUPDATE.INI"));
     program.kill(); // ended, though not yet reaped: that counts as ended too
     ASSERT_TRUE(upd.waitForFinished(10000));
     EXPECT_EQ(ReadBytes(folders.app / "app"), "v2");
-    EXPECT_FALSE(std::filesystem::exists(folders.documents() / "WUPDATE.INI"));
+    EXPECT_FALSE(std::filesystem::exists(folders.source / "WUPDATE.INI"));
     program.waitForFinished();
 }
 
@@ -89,6 +89,7 @@ TEST(UpdaterProcess, AKillMidCopyLeavesEveryFileWhole) {
     }
     QProcessEnvironment slow;
     slow.insert(QStringLiteral("TESSALUNE_TEST_COPY_PAUSE_MS"), QStringLiteral("15"));
+    ASSERT_TRUE(HandOverSource(folders));
     QProcess upd;
     PrepareUpd(upd, folders, Arguments(folders, components), slow);
     upd.start();
@@ -114,8 +115,10 @@ TEST(UpdaterProcess, AKillMidCopyLeavesEveryFileWhole) {
     EXPECT_EQ(ReadBytes(folders.app / "part1"), oldContent[1]);
     EXPECT_EQ(replaced, 1);
 
-    // The next run completes the update and clears what the killed one left.
+    // The next run (with the next hand-over) first undoes what the killed one left, then places
+    // the whole update and clears everything of it.
     ASSERT_TRUE(halfWritten());
+    ASSERT_TRUE(HandOverSource(folders));
     ASSERT_TRUE(RunUpd(folders, Arguments(folders, components)));
     for (int i = 0; i < kFiles; ++i)
         EXPECT_EQ(ReadBytes(folders.app / ("part" + std::to_string(i))), newContent[i]) << i;
@@ -135,6 +138,7 @@ TEST(UpdaterPayload, ExtractUpdaterWritesARunnableUpdAndRemovesTheCabinet) {
     // The extracted updater runs: it applies a component for an ended program.
     UpdFolders folders;
     WriteBytes(folders.source / "x_NEW", "new");
+    ASSERT_TRUE(HandOverSource(folders));
     QProcess upd;
     PrepareUpd(upd, folders, Arguments(folders, {"x_NEW"}));
     upd.setProgram(updater);

@@ -3,6 +3,7 @@
 #include "support/ArchiveWriters.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,6 +98,7 @@ TEST(UpdaterRules, TableOfRules) {
             WriteBytes(folders.source / name, content);
         for (const auto& [name, content] : c.appFiles)
             WriteBytes(folders.app / name, content);
+        ASSERT_TRUE(HandOverSource(folders));
         ASSERT_TRUE(RunUpd(folders, Arguments(folders, c.components))) << c.what;
         for (const auto& [name, content] : c.expectedApp) {
             if (content.empty())
@@ -131,6 +133,7 @@ TEST(UpdaterRules, ListFilesPlaceTheirEntriesInConvertedTargets) {
                                             "FILE7=self.inf\r\nTARGET7={APP}\r\n");
     std::filesystem::create_directories(folders.app / "lib");
     WriteBytes(folders.app / "lib" / "lib", "lib1");
+    ASSERT_TRUE(HandOverSource(folders));
     ASSERT_TRUE(RunUpd(folders, Arguments(folders, {"list.inf", "empty.inf"})));
     EXPECT_EQ(ReadBytes(folders.app / "data" / "one.dat"), "1");
     EXPECT_EQ(ReadBytes(folders.app / "two.dat"), "2");
@@ -153,6 +156,7 @@ TEST(UpdaterRules, ReplacedFilesKeepTheirPermissionsAndNewExecutablesStayExecuta
     ::chmod((folders.source / "tabela.dat").c_str(), 0666);
     WriteBytes(folders.source / "helper", "h");
     ::chmod((folders.source / "helper").c_str(), 0700);
+    ASSERT_TRUE(HandOverSource(folders));
     ASSERT_TRUE(RunUpd(folders, Arguments(folders, {"tessalune_NEW", "tabela.dat", "helper"})));
     EXPECT_EQ(ReadBytes(folders.app / "tessalune"), "v2");
     EXPECT_EQ(ModeOf(folders.app / "tessalune"), 0750u);
@@ -163,12 +167,13 @@ TEST(UpdaterRules, ReplacedFilesKeepTheirPermissionsAndNewExecutablesStayExecuta
 
 TEST(UpdaterRules, LogModeWritesTheDescribedLinesToTheHandedOverLog) {
     UpdFolders folders;
-    WriteBytes(folders.documents() / "WUPDATE.INI", "[CONFIG]\r\nLOGFILENAME=upd-test.log\r\n");
     WriteBytes(folders.source / "app_NEW", "v2");
-    WriteBytes(folders.source / "bad.cab", "text");
+    WriteBytes(folders.source / "good.cab",
+               testing_support::StoredCabinet({{"c.txt", "from cab"}}));
     WriteBytes(folders.source / "plain.txt", "p");
-    ASSERT_TRUE(RunUpd(folders, Arguments(folders, {"app_NEW", "bad.cab", "plain.txt"}, true)));
-    EXPECT_FALSE(std::filesystem::exists(folders.documents() / "WUPDATE.INI"));
+    ASSERT_TRUE(HandOverSource(folders, QStringLiteral("upd-test.log")));
+    ASSERT_TRUE(RunUpd(folders, Arguments(folders, {"app_NEW", "good.cab", "plain.txt"}, true)));
+    EXPECT_FALSE(std::filesystem::exists(folders.source / "WUPDATE.INI"));
     const QStringList lines = QString::fromLatin1(ReadBytes(folders.documents() / "upd-test.log"))
                                   .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     const QString s = Q(folders.source.path()) + "/";
@@ -178,8 +183,7 @@ TEST(UpdaterRules, LogModeWritesTheDescribedLinesToTheHandedOverLog) {
         "UPD current directory: " + Q(folders.app.path()),
         "UPD waited from * to * for application close",
         "Upd copying file : " + s + "app_NEW to " + t + "app",
-        "Upd cab extract bad.cab " + t,
-        "Upd cabextract failed",
+        "Upd cab extract good.cab " + t,
         "Upd lzexpand plain.txt " + t,
         "Upd lzexpand dest. filename " + t + "plain.txt",
     };
@@ -199,10 +203,10 @@ TEST(UpdaterRules, LogModeWritesTheDescribedLinesToTheHandedOverLog) {
 
 TEST(UpdaterRules, WithoutLogModeNothingIsLoggedAndTheHandOverFileStillGoes) {
     UpdFolders folders;
-    WriteBytes(folders.documents() / "WUPDATE.INI", "[CONFIG]\r\nLOGFILENAME=upd-test.log\r\n");
     WriteBytes(folders.source / "plain.txt", "p");
+    ASSERT_TRUE(HandOverSource(folders, QStringLiteral("upd-test.log")));
     ASSERT_TRUE(RunUpd(folders, Arguments(folders, {"plain.txt"}, false)));
-    EXPECT_FALSE(std::filesystem::exists(folders.documents() / "WUPDATE.INI"));
+    EXPECT_FALSE(std::filesystem::exists(folders.source / "WUPDATE.INI"));
     EXPECT_FALSE(std::filesystem::exists(folders.documents() / "upd-test.log"));
     EXPECT_EQ(ReadBytes(folders.app / "plain.txt"), "p");
 }
@@ -210,14 +214,86 @@ TEST(UpdaterRules, WithoutLogModeNothingIsLoggedAndTheHandOverFileStillGoes) {
 TEST(UpdaterRules, WithoutAValidProcessIdNothingAtAllHappens) {
     for (const char* pid : {"abc", "", "12x", "-5"}) {
         UpdFolders folders;
-        WriteBytes(folders.documents() / "WUPDATE.INI", "[CONFIG]\r\nLOGFILENAME=x.log\r\n");
         WriteBytes(folders.source / "app_NEW", "v2");
+        ASSERT_TRUE(HandOverSource(folders, QStringLiteral("x.log")));
         WriteBytes(folders.app / "restarted.sh", "");
         ASSERT_TRUE(RunUpd(
             folders, {pid, "L", "/bin/touch", "restarted", Q(folders.source.path()), "app_NEW"}));
-        EXPECT_TRUE(std::filesystem::exists(folders.documents() / "WUPDATE.INI")) << pid;
+        EXPECT_TRUE(std::filesystem::exists(folders.source / "WUPDATE.INI")) << pid;
         EXPECT_FALSE(std::filesystem::exists(folders.app / "app")) << pid;
         EXPECT_FALSE(std::filesystem::exists(folders.app / "restarted")) << pid;
+    }
+}
+
+// upd places exactly what the engine handed over, each file only with the digest it had when it
+// was downloaded; whatever else happens, every file of the update ends as it was before.
+TEST(UpdaterRules, OnlyTheHandedOverFilesArePlacedAndAFailurePutsEverythingBack) {
+    struct Case {
+        const char* name;
+        std::function<void(UpdFolders&)> change; // after the hand-over was written
+        QStringList components;
+        int status;
+        std::vector<std::pair<std::string, std::string>> expectedApp; // "" = absent
+    };
+    using selfupdate::apply::kUpdaterFileAltered;
+    using selfupdate::apply::kUpdaterNoHandOver;
+    using selfupdate::apply::kUpdaterNotPlaced;
+    const Case cases[] = {
+        {"a file planted beside the handed-over ones is not installed",
+         [](UpdFolders& f) { WriteBytes(f.source / "desktop.sh_NEW", "planted"); },
+         {"app_NEW", "dados.dat", "desktop.sh_NEW"},
+         0,
+         {{"app", "v2"}, {"dados.dat", "d2"}, {"desktop.sh", "d1"}}},
+        {"a component of the list that was not downloaded is left as it is",
+         [](UpdFolders&) {},
+         {"app_NEW", "dados.dat", "unchanged_NEW"},
+         0,
+         {{"app", "v2"}, {"dados.dat", "d2"}, {"unchanged", "u1"}}},
+        {"a file changed after the hand-over stops the whole update",
+         [](UpdFolders& f) { WriteBytes(f.source / "dados.dat", "evil"); },
+         {"app_NEW", "dados.dat"},
+         kUpdaterFileAltered,
+         {{"app", "v1"}, {"dados.dat", "d1"}}},
+        {"a component that cannot be placed puts the placed ones back",
+         [](UpdFolders& f) {
+             WriteBytes(f.source / "bad.cab", "text");
+             ASSERT_TRUE(HandOverSource(f));
+         },
+         {"app_NEW", "novo.dat", "bad.cab"},
+         kUpdaterNotPlaced,
+         {{"app", "v1"}, {"novo.dat", ""}}},
+        {"without a hand-over nothing is placed",
+         [](UpdFolders& f) { std::filesystem::remove(f.source / "WUPDATE.INI"); },
+         {"app_NEW", "dados.dat"},
+         kUpdaterNoHandOver,
+         {{"app", "v1"}, {"dados.dat", "d1"}}},
+        {"a source folder others can write is not trusted",
+         [](UpdFolders& f) { ::chmod(f.source.path().c_str(), 0777); },
+         {"app_NEW", "dados.dat"},
+         kUpdaterNoHandOver,
+         {{"app", "v1"}, {"dados.dat", "d1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdFolders folders;
+        WriteBytes(folders.app / "app", "v1");
+        WriteBytes(folders.app / "dados.dat", "d1");
+        WriteBytes(folders.app / "desktop.sh", "d1");
+        WriteBytes(folders.app / "unchanged", "u1");
+        WriteBytes(folders.source / "app_NEW", "v2");
+        WriteBytes(folders.source / "dados.dat", "d2");
+        WriteBytes(folders.source / "novo.dat", "n2");
+        ASSERT_TRUE(HandOverSource(folders));
+        c.change(folders);
+        EXPECT_EQ(UpdStatus(folders, Arguments(folders, c.components)), c.status);
+        for (const auto& [name, content] : c.expectedApp) {
+            if (content.empty())
+                EXPECT_FALSE(std::filesystem::exists(folders.app / name)) << name;
+            else
+                EXPECT_EQ(ReadBytes(folders.app / name), content) << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(folders.app / ".anterior"))
+            << "nothing of the update is left";
     }
 }
 

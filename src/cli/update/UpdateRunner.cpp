@@ -8,6 +8,7 @@
 #include "selfupdate/engine/EngineProperties.h"
 #include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/engine/UpdateEngine.h"
+#include "selfupdate/transport/Transport.h"
 
 #include "selfupdate/core/VersionText.h"
 #include "version/VersionRecord.h"
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <sys/statvfs.h>
 
 #include <memory>
 
@@ -48,9 +51,18 @@ public:
         : PrintingEngine(out), appFolder_(std::move(appFolder)) {}
     ~ApplyingEngine() override { EndStandIn(); }
 
+    // The first failure of the run, in the words apply ends with; empty while there is none.
+    const QString& Failure() const { return failure_; }
+
+    void ReportStatus(int id, const QString& argument, int errorCode, int statusCode) override {
+        PrintingEngine::ReportStatus(id, argument, errorCode, statusCode);
+        if (failure_.isEmpty())
+            failure_ = FailureOfReport(id, errorCode);
+    }
+
     void ConvertPrefix(const QString& prefix, QString& s) override {
         if (prefix == QLatin1String("APP")) {
-            selfupdate::PrefixFolders folders = selfupdate::DefaultPrefixFolders(WinTempDir());
+            selfupdate::PrefixFolders folders = selfupdate::DefaultPrefixFolders(TemporaryFolder());
             folders.app = appFolder_;
             s = selfupdate::ConvertPrefix(prefix, folders);
             return;
@@ -60,8 +72,6 @@ public:
 
     // True when upd ran to its end with status 0.
     bool UpdaterSucceeded() const { return updaterSucceeded_; }
-    // True when upd put the previous version back after the new one failed its self-test.
-    bool UpdaterRolledBack() const { return updaterRolledBack_; }
 
 protected:
     qint64 UpdaterWaitsFor() const override {
@@ -90,7 +100,9 @@ protected:
         upd.waitForFinished(-1);
         const bool ended = upd.exitStatus() == QProcess::NormalExit;
         updaterSucceeded_ = ended && upd.exitCode() == 0;
-        updaterRolledBack_ = ended && upd.exitCode() == selfupdate::apply::kUpdaterRolledBack;
+        if (!updaterSucceeded_ && failure_.isEmpty())
+            failure_ = ended ? FailureOfUpdater(upd.exitCode())
+                             : QStringLiteral("actualizador interrompido");
         return true;
     }
 
@@ -104,10 +116,66 @@ private:
         standIn_.waitForFinished();
     }
 
+    // What a report says went wrong, for the person reading apply's last line.
+    QString FailureOfReport(int id, int errorCode) const {
+        namespace Id = selfupdate::StatusId;
+        switch (id) {
+        case Id::DigestMismatch:
+            return QStringLiteral("ficheiro alterado");
+        case Id::ErrorDecompressing:
+            return QStringLiteral("arquivo inválido");
+        case Id::DownloadSizeMismatch:
+            return QStringLiteral("transferência incompleta");
+        case Id::SystemError:
+            if (errorCode == selfupdate::transport_code::kFileSizeExceeded)
+                return QStringLiteral("ficheiro maior do que o anunciado");
+            return OutOfRoom() ? QStringLiteral("disco cheio") : QString();
+        case Id::CannotDownloadFile:
+        case Id::CannotRenameFile:
+        case Id::CannotDeleteFile:
+            return OutOfRoom() ? QStringLiteral("disco cheio")
+                               : QStringLiteral("transferência falhada");
+        case Id::FailedToSpawnUpdater:
+            return OutOfRoom() ? QStringLiteral("disco cheio")
+                               : QStringLiteral("actualizador não iniciado");
+        case Id::UpdateCancelled:
+            return QStringLiteral("cancelado");
+        default:
+            return {};
+        }
+    }
+
+    static QString FailureOfUpdater(int status) {
+        namespace apply = selfupdate::apply;
+        switch (status) {
+        case apply::kUpdaterRolledBack:
+            return QStringLiteral("reposta a versão anterior");
+        case apply::kUpdaterFileAltered:
+            return QStringLiteral("ficheiro alterado");
+        case apply::kUpdaterDiskFull:
+            return QStringLiteral("disco cheio");
+        case apply::kUpdaterNotPlaced:
+            return QStringLiteral("ficheiro não colocado");
+        case apply::kUpdaterNoHandOver:
+            return QStringLiteral("entrega ao actualizador perdida");
+        default:
+            return QStringLiteral("actualização anterior por terminar");
+        }
+    }
+
+    // Whether the program's file system (where the update's files are written) is full.
+    bool OutOfRoom() const {
+        struct statvfs room {};
+        return ::statvfs(QFile::encodeName(appFolder_).constData(), &room) == 0 &&
+               static_cast<qint64>(room.f_bavail) * static_cast<qint64>(room.f_frsize) <
+                   kFullBelowBytes;
+    }
+    static constexpr qint64 kFullBelowBytes = 64 * 1024;
+
     QString appFolder_;
+    QString failure_;
     mutable QProcess standIn_;
     bool updaterSucceeded_ = false;
-    bool updaterRolledBack_ = false;
 };
 
 bool IsAddress(const QString& url) {
@@ -194,11 +262,13 @@ int Apply(ApplyingEngine& engine, const QString& appFolder, bool restart, QTextS
         }
     }
     QDir::setCurrent(previous);
-    if (engine.UpdaterRolledBack())
-        out << "actualizado: não (reposta a versão anterior)\n";
+    // "sim" only when every file of the release is in place; a failure says why.
+    if (updated)
+        out << "actualizado: sim\n";
+    else if (!engine.Failure().isEmpty())
+        out << "actualizado: não (" << engine.Failure() << ")\n";
     else
-        out << (updated ? QStringLiteral("actualizado: sim") : QStringLiteral("actualizado: não"))
-            << '\n';
+        out << "actualizado: não\n";
     return updated ? kExitNewVersionOrFetched : kExitNoneOrFailed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ini/IniFile.h"
 #include "selfupdate/apply/ContainedPath.h"
+#include "selfupdate/apply/UpdateFolder.h"
 #include "selfupdate/core/Codepage.h"
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/UpdateLog.h"
@@ -11,27 +12,15 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace selfupdate::apply {
 namespace {
 
 const QString kSection = QStringLiteral("CONFIG");
 const QString kKey = QStringLiteral("LOGFILENAME");
-const std::string kKeptSection = "KEPT";
-
-std::vector<KeptByEngine> ReadKept(const ControlFile& file) {
-    const QString section = QString::fromStdString(kKeptSection);
-    std::vector<KeptByEngine> kept;
-    const int count = file.readInteger(section, QStringLiteral("COUNT"), 0);
-    for (int i = 1; i <= count; ++i) {
-        const QString n = QString::number(i);
-        const QString target = file.readText(section, QStringLiteral("TARGET") + n);
-        if (!target.isEmpty())
-            kept.push_back({target, file.readText(section, QStringLiteral("FILE") + n)});
-    }
-    return kept;
-}
+constexpr char kDigestSection[] = "SHA256";
 
 QString QuotedWhenBlank(const QString& text) {
     return text.contains(QLatin1Char(' ')) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
@@ -43,36 +32,26 @@ bool IsAbsolute(const QString& path) {
 
 } // namespace
 
-QString HandOverFilePath(const QString& documentsFolder) {
-    return WithSeparator(documentsFolder) + QLatin1String(kHandOverFileName);
+QString HandOverFilePath(const QString& updateFolder) {
+    return WithSeparator(updateFolder) + QLatin1String(kHandOverFileName);
 }
 
-bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName,
-                       const QMap<QString, QString>& digests, const ReleaseCheck& check,
-                       const std::vector<KeptByEngine>& kept) {
-    const std::filesystem::path file =
-        QFile::encodeName(HandOverFilePath(documentsFolder)).toStdString();
-    ini::IniFile ini = ini::IniFile::Load(file).value_or(ini::IniFile());
+bool WriteHandOverFile(const QString& updateFolder, const QString& logFileName,
+                       const QMap<QString, QString>& digests, const ReleaseCheck& check) {
+    ini::IniFile ini;
     ini.WriteString(kSection.toStdString(), kKey.toStdString(), logFileName.toStdString());
-    ini.WriteInteger(kSection.toStdString(), "SIGNED", digests.isEmpty() ? 0 : 1);
     for (auto it = digests.cbegin(); it != digests.cend(); ++it)
-        ini.WriteString("SHA256", it.key().toStdString(), it.value().toStdString());
+        ini.WriteString(kDigestSection, it.key().toStdString(), it.value().toStdString());
     for (const auto& [key, value] :
          {std::pair{"SELFTEST", check.program}, std::pair{"RELEASE", check.release},
-          std::pair{"STATEFILE", check.stateFile}, std::pair{"STATESECTION", check.stateSection}}) {
+          std::pair{"STATEFILE", check.stateFile}, std::pair{"STATESECTION", check.stateSection},
+          std::pair{"HANDOVER", check.handOverId}}) {
         if (!value.isEmpty())
             ini.WriteString(kSection.toStdString(), key, value.toStdString());
     }
-    // Always written: entries an earlier hand-over left beyond COUNT are never read.
-    ini.WriteInteger(kKeptSection, "COUNT", static_cast<int>(kept.size()));
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        const std::string n = std::to_string(i + 1);
-        ini.WriteString(kKeptSection, "TARGET" + n, kept[i].target.toStdString());
-        ini.WriteString(kKeptSection, "FILE" + n, kept[i].kept.toStdString());
-    }
     try {
-        std::filesystem::create_directories(file.parent_path());
-        settings::ReplacingFile out(file);
+        settings::ReplacingFile out(
+            QFile::encodeName(HandOverFilePath(updateFolder)).toStdString());
         out.Write(ini.Bytes());
         out.Commit();
     } catch (const std::exception&) {
@@ -81,22 +60,22 @@ bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileNam
     return true;
 }
 
-HandOverFile TakeHandOver(const QString& documentsFolder) {
-    const QString path = HandOverFilePath(documentsFolder);
+HandOverFile TakeHandOver(const QString& updateFolder) {
+    const QString path = HandOverFilePath(updateFolder);
     HandOverFile handOver;
-    if (QFileInfo(path).isFile()) {
+    if (IsPrivateFile(path)) {
         const ControlFile file(path);
+        const QString digests = QString::fromLatin1(kDigestSection);
         handOver.logName = file.readText(kSection, kKey);
-        handOver.signedRelease = file.readFlag(kSection, QStringLiteral("SIGNED"));
         handOver.check.program = file.readText(kSection, QStringLiteral("SELFTEST"));
         handOver.check.release = file.readText(kSection, QStringLiteral("RELEASE"));
         handOver.check.stateFile = file.readText(kSection, QStringLiteral("STATEFILE"));
         handOver.check.stateSection = file.readText(kSection, QStringLiteral("STATESECTION"));
-        for (const QString& name : file.keys(QStringLiteral("SHA256")))
-            handOver.digests.insert(name, file.readText(QStringLiteral("SHA256"), name));
-        handOver.kept = ReadKept(file);
-        QFile::remove(path);
+        handOver.check.handOverId = file.readText(kSection, QStringLiteral("HANDOVER"));
+        for (const QString& name : file.keys(digests))
+            handOver.digests.insert(name, file.readText(digests, name));
     }
+    ::unlink(QFile::encodeName(path).constData()); // a link goes, what it names stays
     if (handOver.logName.isEmpty())
         handOver.logName = QString::fromLatin1(kDefaultLogFileName);
     return handOver;

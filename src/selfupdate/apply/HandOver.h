@@ -1,20 +1,17 @@
 // The hand-over from the engine to the companion updater: the file "WUPDATE.INI" in the
-// user's documents folder, section "CONFIG", key "LOGFILENAME", and the updater's command line.
+// update's own private folder (beside the components it names, where no other user can plant
+// or change one), section "CONFIG", key "LOGFILENAME", and the updater's command line.
 #pragma once
-
-#include "selfupdate/apply/KeptBeforeHandOver.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 namespace selfupdate::apply {
 
 inline constexpr char kHandOverFileName[] = "WUPDATE.INI";
 
-QString HandOverFilePath(const QString& documentsFolder);
+QString HandOverFilePath(const QString& updateFolder);
 
 // What the updater needs to test the release it placed, and to refuse it for good when the
 // test fails (CONFIG keys SELFTEST, RELEASE, STATEFILE and STATESECTION).
@@ -23,32 +20,35 @@ struct ReleaseCheck {
     QString release;   // the release's identity, recorded as refused after a rollback
     QString stateFile; // the local update state file and section
     QString stateSection;
+    QString handOverId; // the journal the engine began, which upd resumes (HANDOVER)
 };
 
-// upd's exit status when the new release failed its self-test and the old files are back.
-inline constexpr int kUpdaterRolledBack = 3;
+// upd's exit statuses besides 0 (every handed-over file in place) and 1 (an earlier rollback
+// could not be finished, nothing placed). In each of these the old files are back.
+inline constexpr int kUpdaterRolledBack = 3;  // the new release failed its self-test
+inline constexpr int kUpdaterFileAltered = 4; // a handed-over file lost its digest
+inline constexpr int kUpdaterNotPlaced = 5;   // a file could not be placed
+inline constexpr int kUpdaterDiskFull = 6;    // ... because the disk is full
+inline constexpr int kUpdaterNoHandOver = 7;  // no hand-over, or its update was undone since
 
-// Sets LOGFILENAME in the hand-over file (other content of an existing file is kept); the
-// file is replaced atomically. For a signed release `digests` names each component's SHA-256
-// (section SHA256, SIGNED=1 in CONFIG), which the updater checks again before it replaces
-// anything. `kept` names the files the engine replaced or created itself, with their old
-// content (section KEPT: COUNT, TARGETn, FILEn), for the updater to undo them with the rest.
-// False when it cannot be written.
-bool WriteHandOverFile(const QString& documentsFolder, const QString& logFileName,
-                       const QMap<QString, QString>& digests = {}, const ReleaseCheck& check = {},
-                       const std::vector<KeptByEngine>& kept = {});
+// Writes the hand-over file, created anew: LOGFILENAME, and in section SHA256 every component
+// this update downloaded with the SHA-256 taken while it was downloaded (signed or not). The
+// updater places those and nothing else, each only while it still has its digest. False when
+// it cannot be written.
+bool WriteHandOverFile(const QString& updateFolder, const QString& logFileName,
+                       const QMap<QString, QString>& digests = {}, const ReleaseCheck& check = {});
 
 struct HandOverFile {
     QString logName;                // "WUPDATE.LOG" when the file or key is missing or empty
-    bool signedRelease = false;     // the components must match their digests
-    QMap<QString, QString> digests; // component name -> SHA-256
+    QMap<QString, QString> digests; // component name -> SHA-256: the only files to place
     ReleaseCheck check;
-    std::vector<KeptByEngine> kept;
 };
 
-// The updater's side: what the engine handed over; the file is deleted after reading.
-HandOverFile TakeHandOver(const QString& documentsFolder);
-QString TakeHandOverLogName(const QString& documentsFolder);
+// The updater's side: what the engine handed over; the file is deleted after reading. A file
+// that is not a private one of this user in a private folder (planted, linked, a FIFO) is not
+// read at all: then nothing is handed over.
+HandOverFile TakeHandOver(const QString& updateFolder);
+QString TakeHandOverLogName(const QString& updateFolder);
 
 // What the engine's restart puts on the updater's command line.
 struct UpdaterHandOver {

@@ -29,8 +29,9 @@ constexpr char kFiles[] = "files";
 constexpr char kKeptMark[] = "kept:";
 constexpr char kNewMark[] = "new:";
 
-constexpr std::array<std::pair<KeptFiles::Phase, const char*>, 4> kPhases = {{
+constexpr std::array<std::pair<KeptFiles::Phase, const char*>, 5> kPhases = {{
     {KeptFiles::Phase::Placing, "placing"},
+    {KeptFiles::Phase::HandedOver, "handedover"},
     {KeptFiles::Phase::Testing, "testing"},
     {KeptFiles::Phase::RollingBack, "rollingback"},
     {KeptFiles::Phase::Accepted, "accepted"},
@@ -102,7 +103,7 @@ bool KeptFiles::lock() {
     const QByteArray path =
         QFile::encodeName(folder() + QLatin1Char('/') + QLatin1String(kLockName));
     // Not inherited by the self-test: the lock is this process's alone.
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -136,6 +137,8 @@ bool KeptFiles::readJournal() {
     phase_ = Phase::None;
     update_ = {};
     reason_.clear();
+    handOverId_.clear();
+    refused_ = false;
     entries_.clear();
     const auto journal = ini::IniFile::Load(QFile::encodeName(journalPath()).toStdString());
     if (!journal)
@@ -148,6 +151,8 @@ bool KeptFiles::readJournal() {
     update_.stateFile = ReadText(*journal, kUpdate, "statefile");
     update_.stateSection = ReadText(*journal, kUpdate, "statesection");
     reason_ = ReadText(*journal, kUpdate, "reason");
+    handOverId_ = ReadText(*journal, kUpdate, "handover");
+    refused_ = journal->ReadInteger(kUpdate, "refused", 0) == 1;
     const int count = journal->ReadInteger(kFiles, "count", 0);
     for (int i = 1; i <= count; ++i) {
         const QString value = ReadText(*journal, kFiles, std::to_string(i));
@@ -170,6 +175,8 @@ bool KeptFiles::writeJournal() const {
     journal.WriteString(kUpdate, "statefile", Std(update_.stateFile));
     journal.WriteString(kUpdate, "statesection", Std(update_.stateSection));
     journal.WriteString(kUpdate, "reason", Std(reason_));
+    journal.WriteString(kUpdate, "handover", Std(handOverId_));
+    journal.WriteInteger(kUpdate, "refused", refused_ ? 1 : 0);
     journal.WriteInteger(kFiles, "count", static_cast<int>(entries_.size()));
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& entry = entries_[i];
@@ -199,6 +206,8 @@ bool KeptFiles::begin(const KeptUpdate& update) {
     phase_ = Phase::Placing;
     update_ = update;
     reason_.clear();
+    handOverId_.clear();
+    refused_ = false;
     entries_.clear();
     return writeJournal();
 }
@@ -270,6 +279,32 @@ bool KeptFiles::setPhase(Phase phase, const QString& reason) {
     if (!reason.isEmpty())
         reason_ = reason;
     return writeJournal();
+}
+
+bool KeptFiles::handOver(const QString& id) {
+    if (phase_ != Phase::Placing || id.isEmpty())
+        return false;
+    phase_ = Phase::HandedOver;
+    handOverId_ = id;
+    return writeJournal();
+}
+
+bool KeptFiles::resume(const QString& id) {
+    if (lockFd_ < 0 || phase_ != Phase::HandedOver || id.isEmpty() || id != handOverId_)
+        return false;
+    phase_ = Phase::Placing;
+    return writeJournal();
+}
+
+bool KeptFiles::markRefused() {
+    refused_ = true;
+    return writeJournal();
+}
+
+void KeptFiles::unlock() {
+    if (lockFd_ >= 0)
+        ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 bool KeptFiles::putBack(const QString& kept, const QString& target) const {

@@ -31,7 +31,9 @@ struct KeptUpdate {
 
 class KeptFiles {
 public:
-    enum class Phase { None, Placing, Testing, RollingBack, Accepted };
+    // HandedOver: the engine placed its files and handed the rest of the update to upd, which
+    // resumes the same journal; nobody else may take it for a finished update.
+    enum class Phase { None, Placing, HandedOver, Testing, RollingBack, Accepted };
 
     // The kept folder of `programFolder`, with its journal when one is there.
     explicit KeptFiles(QString programFolder);
@@ -50,6 +52,10 @@ public:
     Phase phase() const { return phase_; }
     const KeptUpdate& update() const { return update_; }
     const QString& reason() const { return reason_; }
+    // The hand-over this journal waits for (set by handOver()); empty otherwise.
+    const QString& handOverId() const { return handOverId_; }
+    // Whether the release failed its self-test: only then is it refused for good.
+    bool refused() const { return refused_; }
     // Targets with a kept file, and targets that were new, in the order they were noted.
     QStringList keptTargets() const;
     QStringList newTargets() const;
@@ -65,6 +71,15 @@ public:
     // is new. The kept file moves into this folder. False when it is gone or cannot be moved.
     bool adopt(const QString& target, const QString& keptElsewhere);
     bool setPhase(Phase phase, const QString& reason = {});
+    // Marks the journal as handed over under `id`; upd resumes it with resume(id).
+    bool handOver(const QString& id);
+    // Takes up a journal handed over under `id` (phase Placing again, its entries kept); false
+    // when the journal is not that one (undone meanwhile, or another update's).
+    bool resume(const QString& id);
+    // Notes that the release failed its self-test (written with the journal).
+    bool markRefused();
+    // Gives up the lock without touching the folder (the journal stays for the next holder).
+    void unlock();
 
     // Puts every kept file back (the last kept first) and removes the new files; `afterEach`
     // runs after each file. False when a file could not be put back: the folder stays, so a
@@ -91,6 +106,8 @@ private:
     Phase phase_ = Phase::None;
     KeptUpdate update_;
     QString reason_;
+    QString handOverId_;
+    bool refused_ = false;
     std::vector<Entry> entries_;
     int lockFd_ = -1;
 };

@@ -7,10 +7,10 @@ add_library(selfupdate_apply STATIC
     ${_apply}/ContainedPath.cpp
     ${_apply}/FolderAccess.cpp
     ${_apply}/HandOver.cpp
-    ${_apply}/KeptBeforeHandOver.cpp
     ${_apply}/KeptFiles.cpp
     ${_apply}/PostDownload.cpp
     ${_apply}/StagedFile.cpp
+    ${_apply}/UpdateFolder.cpp
 )
 target_link_libraries(selfupdate_apply
     PUBLIC selfupdate_core Qt6::Core

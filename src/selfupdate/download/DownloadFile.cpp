@@ -2,7 +2,10 @@
 
 #include "selfupdate/download/TempFiles.h"
 
+#include <QByteArray>
+
 #include <cerrno>
+#include <cstdint>
 #include <unistd.h>
 
 namespace selfupdate {
@@ -16,6 +19,7 @@ DownloadFile::~DownloadFile() {
 bool DownloadFile::create() {
     if (fd_ >= 0)
         return true;
+    sha256_init(&hash_);
     tempPath_ = CreateDownloadTempFile(folder_, &fd_);
     return !tempPath_.isEmpty();
 }
@@ -36,11 +40,19 @@ bool DownloadFile::write(const char* data, std::size_t size) {
         }
         done += static_cast<std::size_t>(wrote);
     }
+    sha256_update(&hash_, size, reinterpret_cast<const std::uint8_t*>(data));
     const std::int64_t count =
         count_.fetch_add(static_cast<std::int64_t>(size)) + static_cast<std::int64_t>(size);
     if (written_)
         written_(count);
     return true;
+}
+
+QString DownloadFile::sha256Hex() const {
+    sha256_ctx copy = hash_; // the digest ends a context
+    QByteArray digest(SHA256_DIGEST_SIZE, Qt::Uninitialized);
+    sha256_digest(&copy, SHA256_DIGEST_SIZE, reinterpret_cast<std::uint8_t*>(digest.data()));
+    return QString::fromLatin1(digest.toHex());
 }
 
 void DownloadFile::closeFile() {

@@ -1,11 +1,14 @@
 // The temporary file a download is written to: "WUPD<unique>.tmp" in the folder given (beside
 // the target, so placing it is one rename), written on the transfer thread, and removed again
-// unless it was placed.
+// unless it was placed. Its SHA-256 is taken as the bytes are written, so what is handed on
+// later is checked against exactly what arrived, without reading the file again.
 #pragma once
 
 #include "selfupdate/transport/Transport.h"
 
 #include <QString>
+
+#include <nettle/sha2.h>
 
 #include <atomic>
 #include <functional>
@@ -32,6 +35,8 @@ public:
     const QString& tempPath() const { return tempPath_; }
     std::int64_t count() const { return count_.load(); }
     bool writeFailed() const { return writeFailed_; }
+    // The SHA-256 of the bytes written, as 64 lower-case hexadecimal digits.
+    QString sha256Hex() const;
 
     // Deletes the temporary file; true when it is gone.
     bool discard();
@@ -45,6 +50,7 @@ private:
     bool placed_ = false;
     bool writeFailed_ = false;
     std::atomic<std::int64_t> count_{0};
+    sha256_ctx hash_{};
     std::function<void(std::int64_t)> written_;
 };
 

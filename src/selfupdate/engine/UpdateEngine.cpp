@@ -2,7 +2,7 @@
 // behaviour belongs to the update run (dialogs).
 #include "selfupdate/engine/UpdateEngine.h"
 
-#include "selfupdate/apply/KeptBeforeHandOver.h"
+#include "selfupdate/apply/KeptFiles.h"
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/Prefixes.h"
 #include "selfupdate/core/StatusMessages.h"
@@ -17,7 +17,15 @@ namespace selfupdate {
 
 TUpdateEngine::TUpdateEngine(QObject* owner) : QObject(owner) {}
 
-TUpdateEngine::~TUpdateEngine() = default;
+// An update begun and never handed over ends with the engine: its files go back, its folder
+// goes.
+TUpdateEngine::~TUpdateEngine() {
+    try {
+        EndUpdate();
+    } catch (...) {
+        // nothing may escape a destructor; the journal stays for the next start to finish
+    }
+}
 
 void TUpdateEngine::SetLogFileName(const QString& name) {
     m_logFileName = name;
@@ -48,7 +56,7 @@ QString TUpdateEngine::ExpandPrefixes(const QString& text) {
 }
 
 void TUpdateEngine::ConvertPrefix(const QString& prefix, QString& s) {
-    s = selfupdate::ConvertPrefix(prefix, DefaultPrefixFolders(WinTempDir()));
+    s = selfupdate::ConvertPrefix(prefix, DefaultPrefixFolders(TemporaryFolder()));
 }
 
 ControlFile TUpdateEngine::OpenControlFile() {

@@ -17,9 +17,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -27,7 +29,7 @@
 namespace selfupdate {
 
 namespace apply {
-class KeptBeforeHandOver;
+class KeptFiles;
 }
 class ControlFile;
 class DownloadFile;
@@ -241,7 +243,18 @@ public:
     static QString URLToDomain(const QString& url);
     static QString MakeProxyUrl(const QString& url, const QString& proxyuser,
                                 const QString& proxypwd);
+    // Where the engine downloads: with UseWinTempDir the update's private folder (UpdateFolder),
+    // otherwise TempDirectory as the host named it; with a trailing separator.
     QString WinTempDir() const;
+    // The temporary folder as configured (the system's with UseWinTempDir, else TempDirectory):
+    // the parent of the update's folder and the {TMP} of the prefixes.
+    QString TemporaryFolder() const;
+    // The folder this update works in: made on first use, fresh and private to the user, below
+    // TemporaryFolder() (see apply/UpdateFolder.h); its control file, downloads, upd and the
+    // hand-over live there. It goes when the update ends (or the engine does). When it cannot
+    // be made, a folder that does not exist, so that every download fails instead of landing
+    // in a shared place.
+    QString UpdateFolder() const;
     void Error();
     // Sets Cancelled; a running transfer stops before its next block.
     void Cancel();
@@ -340,6 +353,8 @@ private:
     void CloseTransport();
     bool AskCredentials(const QString& domain);
 
+    // Whether a transfer of this engine is running now (a handler called between its blocks).
+    bool TransferRunning() const;
     // Runs one blocking call of a transport on the transfer thread, stoppable by Cancel().
     void RunTransportCall(const std::function<void(const CallLimits&)>& call);
     // Reads the opened file of transport into file on the transfer thread, with the per-block
@@ -358,7 +373,17 @@ private:
     void RunUnpacking(const QString& path, const QString& tgt, bool uncompress, bool anywhere);
     bool AskDownload(const QString& question);
     bool MatchesSignedDigest(const TFileDescription& item);
-    void PlaceDownloadedFile(const TFileDescription& item, const QString& name,
+    // The journal shared with upd: every file the engine places is kept in it first, so a
+    // failure anywhere (here or in upd) puts all of them back. See UpdateEngineTransaction.cpp.
+    bool BeginTransaction();
+    void UndoTransaction(const QString& reason);
+    void AcceptTransaction();
+    QString HandOverTransaction();
+    void RemoveUpdateFolder();
+    // The end of an update that hands nothing over: components that were downloaded but will
+    // not be placed take the engine's files back with them; the update's folder goes.
+    void EndUpdate();
+    bool PlaceDownloadedFile(const TFileDescription& item, const QString& name,
                              const QString& folder, bool verified);
     void StartInstructedProgram(const QString& program, const QString& parameters);
     void ShowHtmlInstruction(const QString& location);
@@ -369,8 +394,11 @@ private:
     // The open connection; shared with a running transfer, so that closing the connection from
     // a handler lets that transfer end first.
     std::shared_ptr<Transport> m_transport;
-    StopToken* m_activeStop = nullptr; // of the transfer running now
-    std::int64_t m_readLimit = -1;     // bytes a download may have; -1: no limit
+    // The stop of the transfer running now, and what guards it: Cancel() may come from any
+    // thread, and must never reach a token whose transfer has ended.
+    StopToken* m_activeStop = nullptr;
+    mutable std::mutex m_stopMutex;
+    std::int64_t m_readLimit = -1; // bytes a download may have; -1: no limit
     std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
     PersonInterface* m_person = nullptr;
     void* m_connection = nullptr;
@@ -379,17 +407,19 @@ private:
     QString m_sessionFolder;
     bool m_dialled = false;
     bool m_inProgress = false;
-    bool m_cancelled = false;
+    std::atomic<bool> m_cancelled{false};
     int m_lastError = 0;
     QString m_lastErrorText;
     // The file the last URLGetFile placed (or its hook provided); empty when none.
     QString m_lastPlaced;
+    // The SHA-256 of the last download, taken while its bytes were written; empty when none.
+    QString m_lastDigest;
+    mutable QString m_updateFolder;
     QString m_controlFileSource;
-    // Signed releases: the digest of each component downloaded, for the updater's second check.
+    // Every component downloaded with its digest: what upd may place, and nothing else.
     QMap<QString, QString> m_componentDigests;
-    // What the last file update replaced or created in place, kept for the updater while a
-    // hand-over may follow (an update with application components).
-    std::unique_ptr<apply::KeptBeforeHandOver> m_keptBeforeHandOver;
+    // The journal of the update running now (see BeginTransaction).
+    std::unique_ptr<apply::KeptFiles> m_transaction;
     // The identity of the release the last version check saw announced.
     QString m_announcedRelease;
     // The parse of the control file downloaded last: read once per download.

@@ -5,24 +5,30 @@
 #include "selfupdate/check/ReleaseVerification.h"
 
 #include "selfupdate/apply/ContainedPath.h"
-#include "selfupdate/apply/KeptBeforeHandOver.h"
+#include "selfupdate/apply/KeptFiles.h"
 #include "selfupdate/apply/PostDownload.h"
 #include "selfupdate/apply/StagedFile.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/download/TempFiles.h"
 #include "selfupdate/engine/PersonInterface.h"
+#include "selfupdate/engine/ScopedValue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
+#include <algorithm>
 
 namespace selfupdate {
 
 namespace {
 
 const QString kConfirmCaption = QStringLiteral("Confirmação");
+
+QString FileSha256(const QString& path) {
+    const auto digest = signing::Sha256OfFile(QFile::encodeName(path).toStdString());
+    return digest ? QString::fromStdString(*digest) : QString();
+}
 
 } // namespace
 
@@ -34,23 +40,33 @@ bool TUpdateEngine::AskDownload(const QString& question) {
     return m_person && m_person->AskYesNo(kConfirmCaption, question);
 }
 
+namespace {
+
+// The most a file may have: the larger of its announced sizes (the control file's newsize and
+// filesize, both signed in a signed release); -1 when it announces none.
+std::int64_t AnnouncedSizeLimit(const TFileDescription& item) {
+    const std::int64_t announced = std::max<std::int64_t>(item.NewSize, item.FileSize);
+    return announced > 0 ? announced : -1;
+}
+
+} // namespace
+
 int TUpdateEngine::GetFileUpdates() {
     m_componentDigests.clear();
-    // With application components the updater follows, and may undo the update: what is
-    // replaced in place meanwhile is kept for it. Downloads waiting in the temporary folder
-    // itself (not below it: a program may live there) are not the program's files.
-    m_keptBeforeHandOver.reset();
-    std::optional<apply::ScopedReplaceGuard> keepReplaced;
-    if (!m_appComps.trimmed().isEmpty()) {
-        m_keptBeforeHandOver = std::make_unique<apply::KeptBeforeHandOver>(WinTempDir());
-        const QString temporary = QDir(WinTempDir()).absolutePath();
-        keepReplaced.emplace([this, temporary](const QString& target) {
-            return QFileInfo(target).absolutePath() == temporary ||
-                   m_keptBeforeHandOver->keep(target);
-        });
+    // Every file placed from here on is kept in the update's journal first; the update's own
+    // folder holds downloads waiting for upd, not the program's files.
+    if (!BeginTransaction()) {
+        m_appClose = false;
+        return -1;
     }
+    const QString updateFolder = UpdateFolder();
+    const apply::ScopedReplaceGuard keepReplaced([this, updateFolder](const QString& target) {
+        return (!updateFolder.isEmpty() && target.startsWith(updateFolder)) ||
+               m_transaction->keep(target);
+    });
     TUpdateUpdate mode = UpdateUpdate;
     int result = 0;
+    QString failure;
     for (int i = 0; i < m_fileList.Count(); ++i) {
         const TFileDescription& item = m_fileList.Items(i);
         const QString name = URLtoFile(item.URL);
@@ -65,30 +81,39 @@ int TUpdateEngine::GetFileUpdates() {
             OnBeforeFileDownload(this, i + 1, item.Description, url);
         if (!item.TargetDir.isEmpty() && !QFileInfo(item.TargetDir).isDir())
             QDir().mkpath(item.TargetDir);
-        // A signed release's file is checked before it is placed, so it waits in the
-        // temporary folder whatever UseWinTempDir says.
+        // A signed release's file is checked before it is placed, so it waits in the update's
+        // folder whatever UseWinTempDir says.
         const bool verify = !PublicKeys.trimmed().isEmpty();
+        // So does a component of the program, which only upd places.
         const QString folder =
-            UseWinTempDir || verify
-                ? WinTempDir()
+            UseWinTempDir || verify || apply::IsApplicationComponent(name, m_appComps)
+                ? updateFolder
                 : apply::WithSeparator(item.TargetDir.isEmpty() ? QDir::currentPath()
                                                                 : item.TargetDir);
 
         if (m_person)
             m_person->ShowProgressWindow(true);
-        const bool fetched = URLGetFile(HintConnect(), url, folder, false);
+        bool fetched = false;
+        if (!folder.isEmpty()) {
+            const ScopedValue<std::int64_t> limit(m_readLimit, AnnouncedSizeLimit(item));
+            fetched = URLGetFile(HintConnect(), url, folder, false);
+        }
         if (m_person)
             m_person->ShowProgressWindow(false);
         if (!fetched) {
             ReportStatus(StatusId::CannotDownloadFile, url, 9, 2);
             m_appClose = false;
             result = -1;
+            failure = QStringLiteral("a download failed: ") + url;
         } else if (verify && !MatchesSignedDigest(item)) {
             ReportStatus(StatusId::DigestMismatch, url, 9, 2);
             m_appClose = false;
             result = -1;
-        } else {
-            PlaceDownloadedFile(item, name, folder, verify);
+            failure = QStringLiteral("a digest did not match: ") + url;
+        } else if (!PlaceDownloadedFile(item, name, folder, verify)) {
+            m_appClose = false;
+            result = -1;
+            failure = QStringLiteral("a file could not be placed: ") + name;
         }
         if (mode == wuuPromptOnce)
             mode = wuuSilent;
@@ -96,6 +121,12 @@ int TUpdateEngine::GetFileUpdates() {
         if (m_cancelled)
             break;
     }
+    // The update is one: a failure (or a cancel) puts back what the others placed. With
+    // components the journal stays open for upd; without, the update is complete here.
+    if (result != 0 || m_cancelled)
+        UndoTransaction(m_cancelled ? QStringLiteral("update cancelled") : failure);
+    else if (!m_appCompsIncluded)
+        AcceptTransaction();
     return result;
 }
 
@@ -113,7 +144,7 @@ bool TUpdateEngine::MatchesSignedDigest(const TFileDescription& item) {
     return false;
 }
 
-void TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QString& name,
+bool TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QString& name,
                                         const QString& folder, bool verified) {
     const QString expected = folder + name;
     if (!m_lastPlaced.isEmpty() && m_lastPlaced != expected && QFileInfo::exists(m_lastPlaced)) {
@@ -137,14 +168,18 @@ void TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QStr
         QDir::currentPath());
     if (placed.applicationComponent) {
         m_appCompsIncluded = true;
-        if (verified)
-            m_componentDigests.insert(name, item.Sha256);
+        // What upd may place: this file, with the digest it had when it arrived (a file a host
+        // handler provided is read once for it).
+        const QString digest = m_lastDigest.isEmpty() ? FileSha256(expected) : m_lastDigest;
+        if (!digest.isEmpty())
+            m_componentDigests.insert(name, digest);
     }
     for (const apply::StatusReport& report : placed.reports)
         ReportStatus(report.id, report.argument, report.errorCode, report.statusCode);
     for (const QString& line : placed.logLines)
         AddToLog(line);
     // The patch program is not part of this program: a pending patch stays as it is.
+    return placed.ok;
 }
 
 } // namespace selfupdate

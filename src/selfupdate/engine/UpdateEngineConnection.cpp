@@ -17,7 +17,13 @@
 
 namespace selfupdate {
 
+// The system's temporary folder is shared with every other user: the engine works in a private
+// folder below it instead. A folder the host named itself (TempDirectory) is used as it is.
 QString TUpdateEngine::WinTempDir() const {
+    return UseWinTempDir ? UpdateFolder() : apply::WithSeparator(TempDirectory);
+}
+
+QString TUpdateEngine::TemporaryFolder() const {
     const QString folder = UseWinTempDir ? QDir::tempPath().left(260) : TempDirectory;
     return apply::WithSeparator(folder);
 }
@@ -53,9 +59,12 @@ bool TUpdateEngine::HasConnection() const {
 // A transfer still running on the connection (a handler closed it between blocks) is stopped;
 // it keeps its own share of the transport until it has returned.
 void TUpdateEngine::CloseTransport() {
-    if (m_transport && m_activeStop) {
-        m_cancelled = true;
-        m_activeStop->requestStop();
+    {
+        const std::lock_guard lock(m_stopMutex);
+        if (m_transport && m_activeStop) {
+            m_cancelled = true;
+            m_activeStop->requestStop();
+        }
     }
     m_transport.reset();
     m_connection = nullptr;
@@ -113,7 +122,7 @@ int TUpdateEngine::FTPConnect() {
     m_folderSet = false;
     ReportStatus(StatusId::ConnectToHost, Host, 0, 3);
     const std::shared_ptr<Transport> transport = m_transport;
-    if (!transport || !transport->traits().session || m_activeStop)
+    if (!transport || !transport->traits().session || TransferRunning())
         return -1;
     if ((Authenticate == waAlways ||
          (Authenticate == waAuto && (UserID.isEmpty() || Password.isEmpty()))) &&

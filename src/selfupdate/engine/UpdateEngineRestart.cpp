@@ -4,7 +4,7 @@
 
 #include "selfupdate/apply/FolderAccess.h"
 #include "selfupdate/apply/HandOver.h"
-#include "selfupdate/apply/KeptBeforeHandOver.h"
+#include "selfupdate/apply/KeptFiles.h"
 #include "selfupdate/check/UpdateState.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/core/UpdateLog.h"
@@ -36,8 +36,11 @@ std::atomic<bool> applicationTerminated{false};
 
 } // namespace
 
+// upd is written into the update's private folder: a file nobody else could have made or can
+// change before it starts.
 bool TUpdateEngine::ExtractUpdater() {
-    m_updaterPath = updater::ExtractUpdaterTo(WinTempDir());
+    const QString folder = UpdateFolder();
+    m_updaterPath = folder.isEmpty() ? QString() : updater::ExtractUpdaterTo(folder);
     return !m_updaterPath.isEmpty();
 }
 
@@ -74,22 +77,29 @@ void TUpdateEngine::DoRestart() {
     ReportStatus(StatusId::RestartInFolder, QDir::currentPath(), 0, 0);
     bool cancel = false;
     DoProgressCancel(cancel); // reports 964 when it cancels
-    if (cancel)
+    // Whatever stops the hand-over here puts back the files the engine placed already: the
+    // program goes on as it was, never half new.
+    if (cancel) {
+        UndoTransaction(QStringLiteral("update cancelled"));
         return;
+    }
     bool allow = true;
     if (OnAppRestart)
         OnAppRestart(this, allow);
     else if (!m_silentRestart)
         allow = m_person && m_person->AskYesNo(QStringLiteral("Confirmação"),
                                                StatusMessage(StatusId::ShutdownPrompt, {}));
-    if (!allow)
+    if (!allow) {
+        UndoTransaction(QStringLiteral("restart refused"));
         return;
+    }
 
     // Without a running updater nobody would put the components in place: the program then
     // keeps running instead of ending.
     if (!ExtractUpdater()) {
         ReportStatus(StatusId::FailedToSpawnUpdater,
-                     WinTempDir() + QLatin1String(updater::kUpdaterFileName), 0, 0);
+                     UpdateFolder() + QLatin1String(updater::kUpdaterFileName), 0, 0);
+        UndoTransaction(QStringLiteral("updater not written"));
         return;
     }
     apply::UpdaterHandOver handOver;
@@ -99,27 +109,32 @@ void TUpdateEngine::DoRestart() {
     handOver.currentFolder = QDir::currentPath();
     handOver.autoRestart = AutoRestart;
     handOver.appParam = m_appParam;
-    handOver.tempFolder = WinTempDir();
+    handOver.tempFolder = UpdateFolder();
     handOver.appComps = m_appComps;
 
     // The updater tests the placed program and, should it fail, refuses this release in the
     // state the version check reads.
     const UpdateState state(OwnStateEntry(LastURLEntry));
     const apply::ReleaseCheck check{apply::ProgramPath(handOver), m_announcedRelease,
-                                    state.fileName(), state.sectionName()};
-    const std::vector<apply::KeptByEngine> kept =
-        m_keptBeforeHandOver ? m_keptBeforeHandOver->files() : std::vector<apply::KeptByEngine>{};
-    if (!apply::WriteHandOverFile(DefaultLogFolders().documents, m_logFileName, m_componentDigests,
-                                  check, kept))
-        AddToLog(QStringLiteral("Unable to write ") +
-                 apply::HandOverFilePath(DefaultLogFolders().documents));
-    ReportStatus(StatusId::Spawn, apply::UpdaterParameters(handOver), 0, 0);
-    if (!StartUpdater(m_updaterPath, apply::UpdaterArguments(handOver), QDir::currentPath())) {
-        ReportStatus(StatusId::FailedToSpawnUpdater, m_updaterPath, 0, 0);
+                                    state.fileName(), state.sectionName(), HandOverTransaction()};
+    if (!apply::WriteHandOverFile(handOver.tempFolder, m_logFileName, m_componentDigests, check)) {
+        AddToLog(QStringLiteral("Unable to write ") + apply::HandOverFilePath(handOver.tempFolder));
+        UndoTransaction(QStringLiteral("hand-over not written"));
         return;
     }
-    if (m_keptBeforeHandOver)
-        m_keptBeforeHandOver->release(); // the updater takes them over
+    ReportStatus(StatusId::Spawn, apply::UpdaterParameters(handOver), 0, 0);
+    // upd takes the journal's lock once this process has ended; until then nobody else may.
+    if (m_transaction)
+        m_transaction->unlock();
+    if (!StartUpdater(m_updaterPath, apply::UpdaterArguments(handOver), QDir::currentPath())) {
+        ReportStatus(StatusId::FailedToSpawnUpdater, m_updaterPath, 0, 0);
+        if (m_transaction && m_transaction->lock())
+            UndoTransaction(QStringLiteral("updater not started"));
+        return;
+    }
+    // upd owns the journal and the update's folder now.
+    m_transaction.reset();
+    m_updateFolder.clear();
     if (OnAppDoClose)
         OnAppDoClose(this);
     else
@@ -188,13 +203,17 @@ int TUpdateEngine::DoUpdate(bool InitPath) {
             Error();
     }
     const int result = RunUpdateSteps();
-    if (result != 0)
+    if (result != 0) {
         m_appClose = false;
+        UndoTransaction(QStringLiteral("update stopped"));
+    }
     StopConnection();
     if (result == 0 && !m_cancelled)
         DoSuccess();
     if (AppNeedsRestart() && !m_threaded)
         DoRestart();
+    else if (!m_threaded)
+        EndUpdate();
     return result;
 }
 
@@ -228,6 +247,8 @@ void TUpdateEngine::ThreadedUpdateDone() {
     if (AppNeedsRestart()) {
         ReportStatus(StatusId::RestartAfterThreadedUpdate, {}, 0, 0);
         DoRestart();
+    } else {
+        EndUpdate();
     }
 }
 

@@ -20,6 +20,8 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <mutex>
+#include <utility>
 
 namespace selfupdate {
 
@@ -38,6 +40,28 @@ QString CanonicalPath(const QString& path) {
     const QString folder = info.absoluteDir().canonicalPath();
     return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
 }
+
+// Makes a transfer's stop token the one Cancel() reaches, for the life of the transfer. Set and
+// cleared under the engine's lock, so a Cancel() from another thread either reaches the token
+// while it lives or finds none.
+class ActiveStop {
+public:
+    ActiveStop(StopToken*& slot, std::mutex& mutex, StopToken& stop) : slot_(slot), mutex_(mutex) {
+        const std::lock_guard lock(mutex_);
+        previous_ = std::exchange(slot_, &stop);
+    }
+    ~ActiveStop() {
+        const std::lock_guard lock(mutex_);
+        slot_ = previous_;
+    }
+    ActiveStop(const ActiveStop&) = delete;
+    ActiveStop& operator=(const ActiveStop&) = delete;
+
+private:
+    StopToken*& slot_;
+    std::mutex& mutex_;
+    StopToken* previous_ = nullptr;
+};
 
 } // namespace
 
@@ -63,8 +87,14 @@ QString TUpdateEngine::LoggedUrl(const QString& url) const {
 
 void TUpdateEngine::Cancel() {
     m_cancelled = true;
+    const std::lock_guard lock(m_stopMutex);
     if (m_activeStop)
         m_activeStop->requestStop();
+}
+
+bool TUpdateEngine::TransferRunning() const {
+    const std::lock_guard lock(m_stopMutex);
+    return m_activeStop != nullptr;
 }
 
 void TUpdateEngine::DoFileProgress(const QString& FileName, long Pos, long Size) {
@@ -83,7 +113,7 @@ void TUpdateEngine::DoProgressCancel(bool& cancel) {
 
 void TUpdateEngine::RunTransportCall(const std::function<void(const CallLimits&)>& call) {
     StopToken stop;
-    const ScopedValue<StopToken*> active(m_activeStop, &stop); // what Cancel() reaches
+    const ActiveStop active(m_activeStop, m_stopMutex, stop); // what Cancel() reaches
     const CallLimits limits{&stop, m_deadline};
     TransferThread thread(stop);
     thread.run([&] { call(limits); });
@@ -92,7 +122,7 @@ void TUpdateEngine::RunTransportCall(const std::function<void(const CallLimits&)
 bool TUpdateEngine::ReadWithProgress(Transport& transport, DownloadFile& file, const QString& name,
                                      std::int64_t total, std::int64_t block, ReadResult& read) {
     StopToken stop;
-    const ScopedValue<StopToken*> active(m_activeStop, &stop); // what Cancel() reaches
+    const ActiveStop active(m_activeStop, m_stopMutex, stop); // what Cancel() reaches
     const CallLimits limits{&stop, m_deadline};
     TransferThread thread(stop);
     file.onWritten([&thread](std::int64_t count) { thread.advance(count); });
@@ -124,6 +154,7 @@ bool TUpdateEngine::AskCredentials(const QString& domain) {
 bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& tgt,
                                bool uncompress) {
     m_lastPlaced.clear();
+    m_lastDigest.clear();
     const QString target = tgt + URLtoFile(url);
     ReportStatus(StatusId::Download, LoggedUrl(url), 0, 3);
 
@@ -141,7 +172,7 @@ bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& t
 
     // A handler running during a transfer (between its blocks) cannot start another one on the
     // same engine: the connection is busy.
-    if (m_activeStop) {
+    if (TransferRunning()) {
         SetLastError({transport_code::kAbortedByCallback,
                       QStringLiteral("Another transfer of this engine is running")});
         return FetchWithoutHandle(url);
@@ -261,7 +292,8 @@ bool TUpdateEngine::FinishDownload(DownloadFile& file, const ReadResult& read, b
                                    const QString& target, const QString& address,
                                    const QString& tgt, bool uncompress) {
     file.closeFile();
-    m_cancelled = cancelled;
+    if (cancelled)
+        m_cancelled = true; // a Cancel() from another thread is never undone here
     const bool shortBody = read.error.code == transport_code::kPartialFile;
     bool error = file.writeFailed();
     if (!cancelled && read.error.failed()) {
@@ -293,6 +325,7 @@ bool TUpdateEngine::FinishDownload(DownloadFile& file, const ReadResult& read, b
     const QString temp = file.tempPath();
     if (file.placeAt(target)) {
         m_lastPlaced = target;
+        m_lastDigest = file.sha256Hex();
     } else {
         result = false;
         ReportStatus(StatusId::CannotRenameFile, temp + QStringLiteral(" to ") + target, 7, 19);
@@ -332,7 +365,8 @@ bool TUpdateEngine::CopyLocalFile(const QString& source, const QString& target) 
         cancel = ReadWithProgress(local, file, source, opened.size, local.traits().block, read);
     local.close();
     file.closeFile();
-    m_cancelled = cancel;
+    if (cancel)
+        m_cancelled = true;
 
     if (cancel || read.error.failed() || file.writeFailed()) {
         if (!cancel && read.error.failed()) {
@@ -359,6 +393,7 @@ bool TUpdateEngine::CopyLocalFile(const QString& source, const QString& target) 
         file.discard();
         return false;
     }
+    m_lastDigest = file.sha256Hex();
     return true;
 }
 

@@ -38,14 +38,15 @@ add_library(selfupdate STATIC
     ${_su}/engine/UpdateEngineVersionCheck.cpp
     ${_su}/engine/UpdateEngineSignature.cpp
     ${_su}/engine/UpdateEngineRefusal.cpp
+    ${_su}/engine/UpdateEngineTransaction.cpp
     ${_su}/engine/UpdateEngine.h
 )
 set_target_properties(selfupdate PROPERTIES AUTOMOC ON)
 find_package(Threads REQUIRED)
 target_link_libraries(selfupdate
     PUBLIC selfupdate_core selfupdate_state versionrecord Qt6::Core
-    PRIVATE selfupdate_sftp selfupdate_signing selfupdate_apply selfupdate_updater_payload
-            Threads::Threads
+    PRIVATE selfupdate_sftp selfupdate_signing selfupdate_apply selfupdate_updater_payload updater_rules
+            PkgConfig::NETTLE Threads::Threads
     INTERFACE "$<IF:${TESSALUNE_NETWORK_FROM_MODULE},selfupdate_network_loader,selfupdate_curl>")
 # libcurl's headers only: its library comes with the transports.
 target_include_directories(selfupdate PRIVATE ${CURL_INCLUDE_DIRS})

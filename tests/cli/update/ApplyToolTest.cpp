@@ -7,6 +7,7 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,6 +15,13 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace enginetest;
 using namespace updatecli_test;
@@ -43,10 +51,14 @@ protected:
     QString tmp() const { return dir.path() + "/tmp"; }
     QString controlUrl() const { return server.url("/files/TestWU.INF"); }
 
-    ToolRun Tool(const QStringList& arguments) const {
+    QProcessEnvironment Environment() const {
         QProcessEnvironment environment = PersonEnvironment(home(), tmp());
         environment.insert("TESSALUNE_SELF_TEST_TIMEOUT_MS", kSelfTestLimitMs);
-        return RunTool(arguments, dir.path(), environment);
+        return environment;
+    }
+
+    ToolRun Tool(const QStringList& arguments) const {
+        return RunTool(arguments, dir.path(), Environment());
     }
 
     QTemporaryDir dir;
@@ -62,6 +74,7 @@ TEST_F(ApplyTool, UpdatesTheInstalledProgramAndSaysSo) {
     EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "new rows");
     EXPECT_TRUE(run.out.filter("[958] Spawn ").value(0).contains(" X null "));
     EXPECT_FALSE(QFileInfo::exists(app() + "/.anterior")) << "the kept files are removed";
+    EXPECT_TRUE(QDir(tmp()).isEmpty()) << "nothing of the update is left behind";
     // Not started without --restart.
     QThread::msleep(200);
     EXPECT_FALSE(QFileInfo::exists(app() + "/started.txt"));
@@ -81,7 +94,8 @@ TEST_F(ApplyTool, ASignedReleaseIsAppliedAndATamperedOneIsNot) {
     ASSERT_EQ(Tool({"publish", server.root(), server.url("/files"), "--sign", key}).exitCode, 0);
     const QStringList withKey = {"--public-key", key + ".pub"};
 
-    WriteAll(server.root() + "/tabela.dat", "rows an attacker wrote");
+    // Of the announced size, so that only its digest can tell.
+    WriteAll(server.root() + "/tabela.dat", "bad rows");
     const ToolRun tampered = Tool(QStringList{"apply", controlUrl(), "instalado"} + withKey);
     EXPECT_EQ(tampered.exitCode, 1);
     EXPECT_FALSE(
@@ -110,7 +124,7 @@ TEST_F(ApplyTool, AFailedFileLeavesTheProgramAsItWas) {
     QFile::remove(server.root() + "/tabela.dat");
     const ToolRun run = Tool({"apply", controlUrl(), app()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não");
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não (transferência falhada)");
     EXPECT_EQ(run.out.filter("[946]").size(), 1);
     EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV1));
     EXPECT_TRUE(run.out.filter("[958]").isEmpty());
@@ -157,9 +171,7 @@ TEST_P(ApplyBrokenRelease, IsRolledBackAndNotAppliedAgainUntilAnotherIsPublished
     EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "old rows");
     EXPECT_FALSE(QFileInfo::exists(app() + "/novo.dat"));
     EXPECT_FALSE(QFileInfo::exists(app() + "/.anterior"));
-    EXPECT_TRUE(QDir(tmp())
-                    .entryList({".tessalune-anterior-*"}, QDir::Hidden | QDir::AllEntries)
-                    .isEmpty());
+    EXPECT_TRUE(QDir(tmp()).isEmpty()) << "nothing of the update is left after the rollback";
     // The log is written in the 8-bit code page.
     const QString log = QString::fromLatin1(ReadAll(home() + "/Documents/WUPDATE.LOG"));
     EXPECT_TRUE(log.contains(QStringLiteral("UPD rollback: ") + QString::fromUtf8(broken.logged)))
@@ -204,6 +216,150 @@ TEST_F(ApplyTool, UsageErrors) {
     EXPECT_EQ(Tool({"apply", controlUrl()}).exitCode, 2);
     EXPECT_EQ(Tool({"apply", controlUrl(), dir.path() + "/nowhere"}).exitCode, 2);
     EXPECT_EQ(Tool({"check", controlUrl(), "--restart"}).exitCode, 2);
+}
+
+// The installation's two files, each wholly one version or the other.
+enum class Installed { AllOld, AllNew, Mixed };
+
+Installed InstalledState(const QString& app) {
+    const QByteArray program = ReadAll(app + "/tessalune");
+    const QByteArray rows = ReadAll(app + "/tabela.dat");
+    if (program == ReadAll(kDemoV1) && rows == "old rows")
+        return Installed::AllOld;
+    if (program == ReadAll(kDemoV2) && rows == "new rows")
+        return Installed::AllNew;
+    return Installed::Mixed;
+}
+
+// apply and everything it started (the stand-in, upd, the self-test) killed at random moments,
+// as a power cut would: after the program's next start every file is old or every file is new,
+// and the next apply installs the release (a killed update is never taken for a refused one).
+TEST_F(ApplyTool, KilledAtAnyMomentItEndsAllOldOrAllNewAndTheReleaseStillInstalls) {
+    // A longer soak: TESSALUNE_KILL_TRIALS=200 bin/apply_tool_test --gtest_filter='*Killed*'.
+    const int kTrials = qEnvironmentVariableIntValue("TESSALUNE_KILL_TRIALS") > 0
+                            ? qEnvironmentVariableIntValue("TESSALUNE_KILL_TRIALS")
+                            : 16;
+    QElapsedTimer whole;
+    whole.start();
+    ASSERT_EQ(Tool({"apply", controlUrl(), "instalado"}).exitCode, 0);
+    const int span = static_cast<int>(whole.elapsed());
+    std::mt19937 random(20261213);
+    std::map<Installed, int> seen;
+    std::map<QByteArray, int> phases; // of the update's journal at the moment of the kill
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE(trial);
+        QFile::remove(app() + "/tessalune");
+        ASSERT_TRUE(QFile::copy(kDemoV1, app() + "/tessalune"));
+        WriteAll(app() + "/tabela.dat", "old rows");
+
+        QProcess apply;
+        apply.setProcessEnvironment(Environment());
+        apply.setWorkingDirectory(dir.path());
+        apply.setChildProcessModifier([] { ::setpgid(0, 0); });
+        apply.start(QStringLiteral(TESSALUNE_UPDATE_TOOL), {"apply", controlUrl(), app()});
+        ASSERT_TRUE(apply.waitForStarted());
+        QThread::msleep(std::uniform_int_distribution<int>(0, span * 5 / 4)(random));
+        const QByteArray journal = ReadAll(app() + "/.anterior/journal.ini");
+        ::kill(-static_cast<pid_t>(apply.processId()), SIGKILL);
+        apply.waitForFinished();
+        const qsizetype phase = journal.indexOf("phase=");
+        ++phases[phase < 0
+                     ? QByteArray("none")
+                     : journal.mid(phase + 6, journal.indexOf('\n', phase) - phase - 6).trimmed()];
+
+        // The program's next start finishes or undoes what the kill interrupted.
+        QProcess start;
+        start.setProcessEnvironment(Environment());
+        start.setWorkingDirectory(dir.path());
+        start.start(app() + "/tessalune", {});
+        ASSERT_TRUE(start.waitForFinished(30000));
+        const Installed state = InstalledState(app());
+        ++seen[state];
+        EXPECT_NE(state, Installed::Mixed);
+
+        const ToolRun next = Tool({"apply", controlUrl(), "instalado"});
+        EXPECT_EQ(next.out.value(next.out.size() - 1),
+                  state == Installed::AllOld ? "actualizado: sim" : "actualizado: não")
+            << next.out.join('\n').toStdString();
+        EXPECT_EQ(InstalledState(app()), Installed::AllNew);
+        EXPECT_FALSE(QFileInfo::exists(app() + "/.anterior"));
+    }
+    std::cout << "[ kills    ] " << kTrials << " kills within " << span << " ms: all old "
+              << seen[Installed::AllOld] << ", all new " << seen[Installed::AllNew] << ", mixed "
+              << seen[Installed::Mixed] << "; killed in";
+    for (const auto& [phase, count] : phases)
+        std::cout << ' ' << phase.toStdString() << ' ' << count;
+    std::cout << '\n';
+}
+
+// Unmounts a small file system mounted for one test.
+struct Mounted {
+    QString folder;
+    ~Mounted() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder}); }
+};
+
+// A disk too small for the new program: nothing is half replaced, the old installation is
+// byte for byte what it was, still passes its self-test, and apply says why.
+TEST_F(ApplyTool, AFullDiskLeavesTheOldInstallationWholeAndWorking) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs the administrator";
+    const QString disk = dir.path() + "/disco";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    // Room for the installed program and the downloaded one, not for a third copy.
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=48m", "tmpfs", disk}) != 0)
+        GTEST_SKIP() << "no tmpfs could be mounted here";
+    const Mounted mounted{disk};
+    ASSERT_TRUE(QFile::copy(kDemoV1, disk + "/tessalune"));
+    WriteAll(disk + "/tabela.dat", "old rows");
+
+    const ToolRun run = Tool({"apply", controlUrl(), disk});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não (disco cheio)")
+        << run.out.join('\n').toStdString();
+    EXPECT_EQ(ReadAll(disk + "/tessalune"), ReadAll(kDemoV1));
+    EXPECT_EQ(ReadAll(disk + "/tabela.dat"), "old rows");
+    EXPECT_EQ(QProcess::execute(disk + "/tessalune", {"--self-test"}), 0);
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"tabela.dat", "tessalune"}))
+        << "nothing of the update is left";
+}
+
+// Another local user plants files, links, FIFOs and world-writable programs under every name
+// the update might use in the shared temporary folder: nothing of it is installed, run,
+// followed or waited for, and the release installs as published.
+TEST_F(ApplyTool, NothingASecondUserPlantsInTheSharedTemporaryFolderIsInstalledOrRun) {
+    if (::geteuid() != 0 || !QFileInfo::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "a second local user is played by nobody, which needs the administrator";
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                          QFileDevice::ExeOther);
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp()).constData(), 01777), 0);
+    const QString precious = dir.path() + "/precious";
+    WriteAll(precious, "precious");
+    const QString plant =
+        "cd \"$1\" && evil='#!/bin/sh\ntouch \"$0.ran-as-$(id -u)\"\n' && "
+        "for name in upd tessalune_NEW tessalune tabela.dat wusetup.cab WUPDATE.INI; do "
+        "printf '%s' \"$evil\" > \"$name\" && chmod 0777 \"$name\"; done && "
+        "mkfifo TestWU.INF TestWU.INF.sig && ln -s \"$2\" WUPDATE.LOG && "
+        "mkdir -m 0777 tessalune-update-planted && "
+        "printf '%s' \"$evil\" > tessalune-update-planted/upd && "
+        "chmod 0777 tessalune-update-planted/upd";
+    ASSERT_EQ(QProcess::execute("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                                            "sh", "-c", plant, "plant", tmp(), precious}),
+              0);
+    const QStringList planted =
+        QDir(tmp()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    const ToolRun run = Tool({"apply", controlUrl(), "instalado"});
+    EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: sim");
+    EXPECT_EQ(ReadAll(app() + "/tessalune"), ReadAll(kDemoV2));
+    EXPECT_EQ(ReadAll(app() + "/tabela.dat"), "new rows");
+    EXPECT_EQ(ReadAll(precious), "precious");
+    EXPECT_EQ(QDir(tmp()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              planted)
+        << "nothing planted ran, was replaced or removed, and nothing of the update is left";
+    EXPECT_TRUE(QDir(tmp() + "/tessalune-update-planted").entryList({"*.ran-as-*"}).isEmpty());
 }
 
 } // namespace

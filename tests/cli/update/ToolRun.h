@@ -22,6 +22,7 @@ inline QProcessEnvironment PersonEnvironment(const QString& home, const QString&
     environment.insert("HOME", home);
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.remove("XDG_DOCUMENTS_DIR");
+    environment.remove("TESSALUNE_UPDATE_URL");
     environment.insert("TMPDIR", tmp);
     return environment;
 }

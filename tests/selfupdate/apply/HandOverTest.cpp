@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sys/stat.h>
+
 namespace {
 
 using namespace testing_support;
@@ -36,43 +39,67 @@ TEST(UpdaterParametersTest, TheDescribedCommandLine) {
 }
 
 TEST(HandOverFileTest, WrittenByTheEngineTakenByTheUpdater) {
-    TempFolder docs;
-    WriteBytes(docs / "WUPDATE.INI", "[OTHER]\r\nKEY=kept\r\n");
-    ASSERT_TRUE(WriteHandOverFile(Q(docs.path()), QStringLiteral("{APP}\\upd log.txt")));
-    const std::string written = ReadBytes(docs / "WUPDATE.INI");
-    EXPECT_NE(written.find("KEY=kept"), std::string::npos);
-    EXPECT_NE(written.find("[CONFIG]\r\nLOGFILENAME={APP}\\upd log.txt\r\n"), std::string::npos);
-    EXPECT_EQ(TakeHandOverLogName(Q(docs.path())), QStringLiteral("{APP}\\upd log.txt"));
-    EXPECT_FALSE(std::filesystem::exists(docs / "WUPDATE.INI"));
-    EXPECT_EQ(TakeHandOverLogName(Q(docs.path())), QStringLiteral("WUPDATE.LOG"));
-    WriteBytes(docs / "WUPDATE.INI", "[config]\nlogfilename=\n");
-    EXPECT_EQ(TakeHandOverLogName(Q(docs.path())), QStringLiteral("WUPDATE.LOG"));
+    TempFolder update;
+    std::filesystem::permissions(update.path(), std::filesystem::perms::owner_all);
+    const QString folder = Q(update.path());
+    const QMap<QString, QString> digests{{"tessalune_NEW", QString(64, QLatin1Char('a'))},
+                                         {"dados.dat", QString(64, QLatin1Char('b'))}};
+    const selfupdate::apply::ReleaseCheck check{"/opt/t/tessalune", "v=2.0", "/s/state.ini",
+                                                "Tessalune", "id-1"};
+    ASSERT_TRUE(WriteHandOverFile(folder, QStringLiteral("{APP}\\upd log.txt"), digests, check));
+    EXPECT_EQ(ModeOf(update / "WUPDATE.INI") & 022, 0u) << "nobody else writes the hand-over";
+    const auto taken = selfupdate::apply::TakeHandOver(folder);
+    EXPECT_EQ(taken.logName, QStringLiteral("{APP}\\upd log.txt"));
+    EXPECT_EQ(taken.digests, digests);
+    EXPECT_EQ(taken.check.handOverId, QStringLiteral("id-1"));
+    EXPECT_EQ(taken.check.release, QStringLiteral("v=2.0"));
+    EXPECT_FALSE(std::filesystem::exists(update / "WUPDATE.INI"));
+    EXPECT_EQ(TakeHandOverLogName(folder), QStringLiteral("WUPDATE.LOG"));
+    WriteBytes(update / "WUPDATE.INI", "[config]\nlogfilename=\n");
+    ::chmod((update / "WUPDATE.INI").c_str(), 0600);
+    EXPECT_EQ(TakeHandOverLogName(folder), QStringLiteral("WUPDATE.LOG"));
 }
 
 } // namespace
 
-// The files the engine replaced (or created) itself reach the updater in order; a later
-// hand-over with fewer leaves none of the earlier ones to be undone by mistake.
-TEST(HandOverFileTest, KeptFilesOfTheEngineReachTheUpdater) {
-    using selfupdate::apply::KeptByEngine;
-    using selfupdate::apply::TakeHandOver;
-    TempFolder docs;
-    const QString folder = Q(docs.path());
-    const std::vector<KeptByEngine> kept{{"/opt/t/tabela.dat", "/tmp/.k/1"},
-                                         {"/opt/t/dados novos/novo.dat", ""},
-                                         {"/opt/t/ação.txt", "/tmp/.k/3"}};
-    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG", {}, {}, kept));
-    const auto taken = TakeHandOver(folder).kept;
-    ASSERT_EQ(taken.size(), kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        EXPECT_EQ(taken[i].target, kept[i].target);
-        EXPECT_EQ(taken[i].kept, kept[i].kept);
+// Only a private file of this user in a private folder is read: whatever else lies under the
+// name is taken for no hand-over at all (so nothing is placed), and a FIFO does not block.
+TEST(HandOverFileTest, AHandOverThatIsNotPrivateHandsOverNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& folder)> plant;
+    };
+    const std::string valid =
+        "[CONFIG]\r\nLOGFILENAME=x.log\r\n[SHA256]\r\nupd=" + std::string(64, 'a') + "\r\n";
+    const Case cases[] = {
+        {"a link to a valid hand-over",
+         [&](const std::filesystem::path& folder) {
+             WriteBytes(folder / "elsewhere.ini", valid);
+             std::filesystem::create_symlink(folder / "elsewhere.ini", folder / "WUPDATE.INI");
+         }},
+        {"a FIFO",
+         [](const std::filesystem::path& folder) {
+             ASSERT_EQ(::mkfifo((folder / "WUPDATE.INI").c_str(), 0600), 0);
+         }},
+        {"a file others may write",
+         [&](const std::filesystem::path& folder) {
+             WriteBytes(folder / "WUPDATE.INI", valid);
+             ::chmod((folder / "WUPDATE.INI").c_str(), 0666);
+         }},
+        {"a folder others may enter",
+         [&](const std::filesystem::path& folder) {
+             WriteBytes(folder / "WUPDATE.INI", valid);
+             ::chmod((folder / "WUPDATE.INI").c_str(), 0600);
+             ::chmod(folder.c_str(), 0777);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder update;
+        ::chmod(update.path().c_str(), 0700);
+        c.plant(update.path());
+        const auto taken = selfupdate::apply::TakeHandOver(Q(update.path()));
+        EXPECT_TRUE(taken.digests.isEmpty());
+        EXPECT_EQ(taken.logName, QStringLiteral("WUPDATE.LOG"));
     }
-
-    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG", {}, {}, kept));
-    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG", {}, {}, {kept[0]}));
-    EXPECT_EQ(TakeHandOver(folder).kept.size(), 1u);
-    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG", {}, {}, kept));
-    ASSERT_TRUE(WriteHandOverFile(folder, "WUPDATE.LOG"));
-    EXPECT_TRUE(TakeHandOver(folder).kept.empty());
 }

@@ -96,6 +96,14 @@ public:
         return program.waitForFinished(60000) && program.exitCode() == 0;
     }
 
+    // The folder the running update made for itself below the temporary folder; empty when
+    // there is none.
+    QString UpdateFolder() const {
+        const QStringList found =
+            QDir(tmp()).entryList({QStringLiteral("tessalune-update-*")}, QDir::Dirs);
+        return found.isEmpty() ? QString() : tmp() + "/" + found.first();
+    }
+
     QStringList Started() const {
         return QString::fromUtf8(ReadAll(app() + "/started.txt")).split('\n', Qt::SkipEmptyParts);
     }
@@ -133,6 +141,7 @@ TEST(EndToEnd, VersionOneUpdatesItselfAndVersionTwoComesBack) {
     EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), ReadAll(kDemoV2));
     EXPECT_TRUE(QFileInfo(machine.app() + "/tessalune").isExecutable());
     EXPECT_FALSE(QFileInfo::exists(machine.app() + "/.anterior")) << "the kept files are removed";
+    EXPECT_TRUE(QDir(machine.tmp()).isEmpty()) << "nothing of the update is left behind";
     // Version 2 found nothing newer and did not update again.
     QThread::msleep(300);
     EXPECT_EQ(machine.Started().size(), 2);
@@ -151,14 +160,15 @@ TEST(EndToEnd, KilledDuringTheDownloadNothingIsReplaced) {
     QProcess v1;
     machine.Start(v1, machine.Environment());
     ASSERT_TRUE(WaitFor([&] {
-        return !QDir(machine.tmp()).entryList({"WUPD*"}, QDir::Files).isEmpty() &&
-               QFileInfo::exists(machine.tmp() + "/tessalune_NEW");
+        const QString folder = machine.UpdateFolder();
+        return !folder.isEmpty() && !QDir(folder).entryList({"WUPD*"}, QDir::Files).isEmpty() &&
+               QFileInfo::exists(folder + "/tessalune_NEW");
     })) << ReadAll(machine.app() + "/WUPDATE.LOG").toStdString();
     v1.kill();
     v1.waitForFinished();
 
     EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), ReadAll(kDemoV1));
-    EXPECT_FALSE(QFileInfo::exists(machine.tmp() + "/upd"));
+    EXPECT_FALSE(QFileInfo::exists(machine.UpdateFolder() + "/upd"));
     ASSERT_TRUE(machine.RunPlain());
     EXPECT_EQ(machine.Started(), QStringList({"1.0.0.1", "1.0.0.1"}));
 }
@@ -169,9 +179,10 @@ TEST(EndToEnd, UpdKilledDuringItsCopiesLeavesEveryFileWhole) {
     ASSERT_TRUE(machine.Publish(extras));
     ASSERT_TRUE(machine.RunVersionOneUntilHandOver("TESSALUNE_TEST_COPY_PAUSE_MS", "20"));
 
+    const QString updPath = machine.UpdateFolder() + "/upd";
     pid_t upd = 0;
     ASSERT_TRUE(WaitFor([&] {
-        upd = ProcessRunning(machine.tmp() + "/upd");
+        upd = ProcessRunning(updPath);
         return upd != 0 || machine.Started().size() >= 2;
     }));
     ASSERT_NE(upd, 0) << "upd ended before it could be stopped";
@@ -182,15 +193,19 @@ TEST(EndToEnd, UpdKilledDuringItsCopiesLeavesEveryFileWhole) {
                     .isEmpty();
     })) << QDir(machine.app()).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
     ::kill(upd, SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return ProcessRunning(machine.tmp() + "/upd") == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return ProcessRunning(updPath) == 0; }));
 
     const QByteArray v1Bytes = ReadAll(kDemoV1);
     const QByteArray v2Bytes = ReadAll(kDemoV2);
     EXPECT_EQ(ReadAll(machine.app() + "/ajuda"), v2Bytes);
     EXPECT_EQ(ReadAll(machine.app() + "/conversor"), v1Bytes);
     EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), v1Bytes);
+    // The next start undoes the interrupted update: all old again, and not refused.
     ASSERT_TRUE(machine.RunPlain());
     EXPECT_EQ(machine.Started().size(), 2);
+    for (const char* file : {"tessalune", "ajuda", "conversor"})
+        EXPECT_EQ(ReadAll(machine.app() + "/" + file), v1Bytes) << file;
+    EXPECT_FALSE(QFileInfo::exists(machine.app() + "/.anterior"));
 }
 
 // A release that fails its self-test, with upd killed while it puts the old files back: every
@@ -210,15 +225,16 @@ TEST(EndToEnd, UpdKilledDuringTheRollbackTheNextStartFinishesIt) {
             old += ReadAll(machine.app() + "/" + file) == v1Bytes ? 1 : 0;
         return old;
     };
+    const QString updPath = machine.UpdateFolder() + "/upd";
     pid_t upd = 0;
     ASSERT_TRUE(WaitFor([&] {
-        upd = ProcessRunning(machine.tmp() + "/upd");
+        upd = ProcessRunning(updPath);
         return upd != 0 &&
                ReadAll(machine.app() + "/.anterior/journal.ini").contains("phase=rollingback") &&
                oldFiles() >= 1;
     })) << ReadAll(machine.app() + "/WUPDATE.LOG").toStdString();
     ::kill(upd, SIGKILL);
-    ASSERT_TRUE(WaitFor([&] { return ProcessRunning(machine.tmp() + "/upd") == 0; }));
+    ASSERT_TRUE(WaitFor([&] { return ProcessRunning(updPath) == 0; }));
     for (const QString& file : files) {
         const QByteArray now = ReadAll(machine.app() + "/" + file);
         EXPECT_TRUE(now == v1Bytes || now == v2Bytes) << file.toStdString();

@@ -7,6 +7,7 @@
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -293,15 +294,20 @@ TEST_F(Actions, TheRestartHandsOverWithTheExactCommandLine) {
             EXPECT_TRUE(run.statusTexts.filter("Spawn ").isEmpty());
             continue;
         }
+        // upd, its components and the hand-over wait in a fresh folder of the update's own
+        // below the temporary folder, which nobody else can enter.
+        const QString folder = recorder.arguments.value(4);
+        EXPECT_TRUE(folder.startsWith(run.tempDir() + "tessalune-update-")) << folder.toStdString();
+        EXPECT_EQ((QFileInfo(folder).permissions() & 0x0077).toInt(), 0) << folder.toStdString();
         QString expected = c.parameters;
-        expected.replace("{tmp}", run.tempDir()).replace("{work}", run.workDir());
+        expected.replace("{tmp}", folder).replace("{work}", run.workDir());
         EXPECT_EQ(run.statusTexts.filter("Spawn "), QStringList({"Spawn " + expected}));
-        EXPECT_EQ(recorder.arguments.value(4), run.tempDir());
-        EXPECT_EQ(recorder.program, run.tempDir() + "upd");
+        EXPECT_EQ(recorder.program, folder + "upd");
         EXPECT_TRUE(QFileInfo(recorder.program).isExecutable());
-        EXPECT_FALSE(QFileInfo::exists(run.tempDir() + "wusetup.cab"));
+        EXPECT_FALSE(QFileInfo::exists(folder + "wusetup.cab"));
         EXPECT_EQ(recorder.folder, QDir::currentPath());
-        EXPECT_TRUE(ReadAll(h.workDir() + "/Documents/WUPDATE.INI").contains("LOGFILENAME="));
+        EXPECT_TRUE(ReadAll(folder + "WUPDATE.INI").contains("LOGFILENAME="));
+        EXPECT_FALSE(QFileInfo::exists(h.workDir() + "/Documents/WUPDATE.INI"));
     }
 }
 
@@ -323,7 +329,13 @@ TEST_F(Actions, DoUpdateRunsEveryStepAndHandsOver) {
     EXPECT_EQ(h.engine.DoUpdate(false), 0);
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(ReadAll(h.targetDir() + "b.dat"), "new b");
-    EXPECT_EQ(ReadAll(h.tempDir() + "a.dat"), "new a"); // the component waits for upd
+    // The component waits for upd in the update's folder, named in the hand-over with the
+    // digest it had when it arrived; the data file is placed already.
+    EXPECT_EQ(ReadAll(engine.arguments.value(4) + "a.dat"), "new a");
+    EXPECT_TRUE(
+        ReadAll(engine.arguments.value(4) + "WUPDATE.INI")
+            .contains("a.dat=" +
+                      QCryptographicHash::hash("new a", QCryptographicHash::Sha256).toHex()));
     EXPECT_EQ(engine.arguments.mid(5), QStringList({"a.dat"}));
     EXPECT_EQ(engine.terminations, 1);
     EXPECT_EQ(h.logLines().value(0),

@@ -12,6 +12,8 @@ EngineHarness::EngineHarness(std::unique_ptr<selfupdate::TUpdateEngine> custom)
       engine(*owned_) {
     QDir().mkpath(tempDir());
     QDir().mkpath(targetDir());
+    current_.previous = QDir::currentPath();
+    QDir::setCurrent(workDir());
     // A loopback address counts as connected, so no test depends on the machine's routes.
     engine.URL = QStringLiteral("http://127.0.0.1/");
     engine.Logging = true;
@@ -19,6 +21,11 @@ EngineHarness::EngineHarness(std::unique_ptr<selfupdate::TUpdateEngine> custom)
     engine.UseWinTempDir = false;
     engine.TempDirectory = tempDir();
     engine.OnStatus = [this](QObject*, const QString& text, int, int) { statusTexts.append(text); };
+}
+
+EngineHarness::CurrentFolder::~CurrentFolder() {
+    if (!previous.isEmpty())
+        QDir::setCurrent(previous);
 }
 
 QStringList EngineHarness::logLines() const {

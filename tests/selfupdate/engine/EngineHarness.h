@@ -47,6 +47,12 @@ public:
 
 private:
     QTemporaryDir dir_;
+    // The harness's folder is the current folder while it lives: the program folder whose
+    // update journal the engine keeps, never shared with another test.
+    struct CurrentFolder {
+        QString previous;
+        ~CurrentFolder();
+    } current_;
 };
 
 QByteArray ReadAll(const QString& path);

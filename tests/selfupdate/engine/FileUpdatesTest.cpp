@@ -1,6 +1,6 @@
 // The file list of an update against loopback HTTP: filtering (dates, the host's list and
 // mandatory files), the download with its prompting modes and the host's address hook, failures
-// that do not stop the other files, and the placing of each file (target folders, application
+// that put the other files back, and the placing of each file (target folders, application
 // components, archives that are not archives).
 #include "EngineHarness.h"
 #include "LogMatch.h"
@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,7 +86,10 @@ protected:
     }
 
     QStringList Target() const { return QDir(h.targetDir()).entryList(QDir::Files, QDir::Name); }
-    QStringList Temp() const { return QDir(h.tempDir()).entryList(QDir::Files, QDir::Name); }
+    // The update's own folder, where components wait for the updater.
+    QStringList Temp() const {
+        return QDir(h.engine.UpdateFolder()).entryList(QDir::Files, QDir::Name);
+    }
     QStringList Lines(int id) const { return h.logLines().filter(QString("[%1]").arg(id)); }
 
     static HttpServer* server;
@@ -221,14 +225,18 @@ TEST_F(FileUpdates, ThePromptingModesAskAsDescribed) {
     }
 }
 
-TEST_F(FileUpdates, AFailedSecondFileOfThreeDoesNotStopTheThirdAndNoRestartFollows) {
+// The update is one: a file that cannot be downloaded puts back the ones placed before and
+// after it, and no restart follows.
+TEST_F(FileUpdates, AFailedSecondFileOfThreePutsTheOthersBackAndNoRestartFollows) {
+    WriteAll(h.targetDir() + "c.dat", "old c.dat");
     Open({File("a.dat"), {"url=" + server->url("/status/404") + "\r\n" + kTarget}, File("c.dat")},
          "appupdate=1\r\nappname=tessalune\r\nappcomps=a.dat");
     ASSERT_TRUE(h.engine.AppClose());
     h.engine.UpdateUpdate = wuuSilent;
     EXPECT_EQ(Download(), -1);
     EXPECT_EQ(Target(), QStringList({"c.dat"}));
-    EXPECT_EQ(Temp(), QStringList({"a.dat"})); // the component waits for the updater
+    EXPECT_EQ(ReadAll(h.targetDir() + "c.dat"), "old c.dat");
+    EXPECT_FALSE(QFileInfo::exists(h.workDir() + "/.anterior")) << "nothing of it is kept";
     EXPECT_EQ(Lines(946), QStringList({"[946] Cannot download update file : " +
                                        server->url("/status/404") + " (Status:2) (Error:9)"}));
     EXPECT_FALSE(h.engine.AppClose());
@@ -259,6 +267,7 @@ TEST_F(FileUpdates, EachDownloadedFileIsPlacedByItsKind) {
         QStringList reports; // 962 and 947 lines
         bool componentsIncluded;
         QString placed = {}; // below the harness folder
+        int result = 0;      // of GetFileUpdates
     };
     const QString component = "[962] Found application component : %1 (Status:0) (Error:0)";
     const Case cases[] = {
@@ -270,7 +279,7 @@ TEST_F(FileUpdates, EachDownloadedFileIsPlacedByItsKind) {
          {"app.exe", "myapp.exe"},
          {component.arg("app.exe"), component.arg("myapp.exe")},
          true},
-        {"a _NEW component stays in the temporary folder",
+        {"a _NEW component stays in the update's folder",
          {File("app.exe_NEW")},
          "appupdate=1\r\nappname=tessalune\r\nappcomps=app.exe_NEW",
          false,
@@ -285,7 +294,9 @@ TEST_F(FileUpdates, EachDownloadedFileIsPlacedByItsKind) {
          {},
          {"bad.cab"},
          {"[947] Error decompressing CAB file : {tmp}bad.cab (Status:8) (Error:0)"},
-         false},
+         false,
+         {},
+         -1},
         {"a missing target folder is made",
          {{"url={srv}/notes.txt\r\ntargetdir={work}/target/deep/er/\r\n"}},
          {},
@@ -316,17 +327,40 @@ TEST_F(FileUpdates, EachDownloadedFileIsPlacedByItsKind) {
         Open(run, c.entries, c.application);
         ASSERT_GT(run.engine.GetFileDetails(), 0);
         ASSERT_EQ(run.engine.ProcessFileDetails(), 0);
-        EXPECT_EQ(run.engine.GetFileUpdates(), 0);
+        EXPECT_EQ(run.engine.GetFileUpdates(), c.result);
         run.engine.StopConnection();
         EXPECT_EQ(QDir(run.targetDir()).entryList(QDir::Files, QDir::Name), c.target);
-        EXPECT_EQ(QDir(run.tempDir()).entryList(QDir::Files, QDir::Name), c.temp);
+        EXPECT_EQ(QDir(run.engine.UpdateFolder()).entryList(QDir::Files, QDir::Name), c.temp);
         QStringList reports = run.logLines().filter("[962]") + run.logLines().filter("[947]");
-        EXPECT_EQ(reports, Substitute(c.reports, {{"tmp", run.tempDir()}}));
+        EXPECT_EQ(reports, Substitute(c.reports, {{"tmp", run.engine.UpdateFolder()}}));
         EXPECT_EQ(run.engine.AppCompsIncluded(), c.componentsIncluded);
         if (!c.placed.isEmpty()) {
             EXPECT_TRUE(QFileInfo::exists(run.workDir() + c.placed));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A server that never stops sending: the download ends at the size the control file
+// announces, nothing of it is kept, and the files placed before it go back.
+TEST_F(FileUpdates, AnEndlessBodyStopsAtTheAnnouncedSize) {
+    WriteAll(h.targetDir() + "a.dat", "old a.dat");
+    Open({File("a.dat"),
+          {"url=" + server->url("/endless/big.dat") + "\r\n" + kTarget + "filesize=100000\r\n"}});
+    h.engine.UpdateUpdate = wuuSilent;
+    QElapsedTimer took;
+    took.start();
+    EXPECT_EQ(Download(), -1);
+    EXPECT_LT(took.elapsed(), 30000);
+    EXPECT_EQ(Target(), QStringList({"a.dat"}));
+    EXPECT_EQ(ReadAll(h.targetDir() + "a.dat"), "old a.dat");
+    EXPECT_TRUE(Lines(976).value(0).contains("Maximum file size exceeded"))
+        << Lines(976).join('\n').toStdString();
+    EXPECT_TRUE(h.leftoverTempFiles().isEmpty());
+    EXPECT_TRUE(Temp().isEmpty());
 }
 
 } // namespace

@@ -157,7 +157,8 @@ TEST_F(SignedRelease, AFileThatIsNotTheSignedOneIsNeverPlaced) {
     EXPECT_EQ(harness.engine.GetFileUpdates(), -1);
     harness.engine.StopConnection();
 
-    EXPECT_EQ(ReadAll(target + "good.dat"), good);
+    // The release is one: the file that was not signed takes the good one back with it.
+    EXPECT_FALSE(QFile::exists(target + "good.dat"));
     EXPECT_FALSE(QFile::exists(target + "swapped.dat"));
     EXPECT_TRUE(
         harness.logLines().contains("[991] Downloaded file does not match its signed digest : " +

@@ -10,6 +10,8 @@ Prints "PORT <n>" once it listens. Paths:
   /slow/<n>               announces a large body, sends n bytes, then stalls until the client
                           goes away
   /silent                 reads the request and never answers
+  /endless/<name>         a body without a length that never ends (for a file of any name),
+                          until the client goes away
   /redirect?to=<address>  302 to that address
   POST /echo              answers 200 with "<Content-Type>|<body>"
 Every request is appended to --journal as: <path> <Authorization header or ->.
@@ -93,6 +95,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.stall()
         elif kind == "silent":
             self.stall()
+        elif kind == "endless":
+            self.send_response(200)
+            self.send_header("Connection", "close")
+            self.end_headers()
+            block = b"e" * 65536
+            try:
+                while not self.server.stopping.is_set():
+                    self.wfile.write(block)
+            except OSError:
+                pass
+            self.close_connection = True
         elif kind == "redirect":
             target = urllib.parse.parse_qs(parsed.query).get("to", [""])[0]
             self.send_response(302)

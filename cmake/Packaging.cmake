@@ -40,6 +40,8 @@ endforeach()
 
 # The program's network module, opened on its first transfer (selfupdate/transport/NetworkModule.h).
 install(TARGETS tessalune_network LIBRARY DESTINATION ${_folder})
+# The list checker, opened on the first "Verificar lista..." (ui/lists/ListCheckModule.h).
+install(TARGETS tessalune_listcheck LIBRARY DESTINATION ${_folder})
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/tessalune-desktop.sh DESTINATION ${_folder})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/README.md DESTINATION ${_folder})
 # In man/man1 beside the executables: man finds the pages once the folder is on PATH.

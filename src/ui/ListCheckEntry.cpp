@@ -1,12 +1,17 @@
 #include "ui/ListCheckEntry.h"
 
 #include "checkdigit/Identifier.h"
-#include "ui/lists/ListCheckWindow.h"
+#include "ui/lists/ListCheckModule.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabWidget>
 
+#include <dlfcn.h>
+
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 namespace ui {
 
@@ -27,6 +32,40 @@ constexpr std::array<CheckFields, 6> PageFields{{
     {"niss", "NISS", {"meNumberCheckNISS", "meDCCheckNISS", nullptr}},
     {"nuipc", "NUIPC", {"meNumberCheckNUIPC", "meYearCheckNUIPC", "meDCCheckNUIPC"}},
 }};
+
+struct LoadedEntry {
+    lists::NewListCheckWindow newWindow = nullptr;
+    QString failure; // why there is no entry
+};
+
+// The module lies beside the running executable, wherever it was started from.
+std::filesystem::path ModulePath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::path() : self.parent_path()) / lists::kListCheckModuleFile;
+}
+
+LoadedEntry Open() {
+    LoadedEntry loaded;
+    // Never closed: the window it makes lives as long as the main window.
+    void* module = ::dlopen(ModulePath().c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (module == nullptr) {
+        const char* why = ::dlerror();
+        loaded.failure = QString::fromLocal8Bit(why != nullptr ? why : "dlopen");
+        return loaded;
+    }
+    loaded.newWindow =
+        reinterpret_cast<lists::NewListCheckWindow>(::dlsym(module, lists::kListCheckEntrySymbol));
+    if (loaded.newWindow == nullptr)
+        loaded.failure = QString::fromLatin1(lists::kListCheckModuleFile) +
+                         QStringLiteral(" não é o módulo deste programa");
+    return loaded;
+}
+
+const LoadedEntry& Entry() {
+    static const LoadedEntry loaded = Open();
+    return loaded;
+}
 
 } // namespace
 
@@ -59,13 +98,20 @@ void ShowNumberInPage(QWidget* mainWindow, QTabWidget* pages, const QString& typ
 }
 
 void OpenListChecker(QWidget* mainWindow, QTabWidget* pages) {
-    auto* window = mainWindow->findChild<lists::ListCheckWindow*>(QStringLiteral("frmListCheck"));
+    auto* window = mainWindow->findChild<QWidget*>(QStringLiteral("frmListCheck"));
     if (window == nullptr) {
-        window = new lists::ListCheckWindow(mainWindow);
-        QObject::connect(window, &lists::ListCheckWindow::OpenNumberRequested, mainWindow,
-                         [mainWindow, pages](const QString& type, const QString& value) {
-                             ShowNumberInPage(mainWindow, pages, type, value);
-                         });
+        const LoadedEntry& entry = Entry();
+        if (entry.newWindow == nullptr) {
+            QMessageBox::warning(mainWindow, QStringLiteral("Verificar lista"),
+                                 QStringLiteral("Não foi possível abrir o verificador de "
+                                                "listas:\n%1")
+                                     .arg(entry.failure));
+            return;
+        }
+        window = entry.newWindow(mainWindow,
+                                 [mainWindow, pages](const QString& type, const QString& value) {
+                                     ShowNumberInPage(mainWindow, pages, type, value);
+                                 });
     }
     window->show();
     window->raise();

@@ -44,7 +44,7 @@ add_library(tessalune_ui STATIC
     ${_ui_resources})
 set_target_properties(tessalune_ui PROPERTIES AUTOMOC ON)
 target_link_libraries(tessalune_ui PUBLIC tessalune_uilogic tessalune_content settingsstore formscaler
-                      selfupdate_gui tessalune_listwindow Qt6::Widgets)
+                      selfupdate_gui Qt6::Widgets PRIVATE ${CMAKE_DL_LIBS})
 
 # The audio output, a module loaded on the first sound (WaveList), beside the executables:
 # the program neither links nor loads the audio stack before a sound is needed.

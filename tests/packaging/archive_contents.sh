@@ -29,8 +29,9 @@ tops=$(tar -tzf "$archive" | cut -d/ -f1 | sort -u)
 [ "$tops" = tessalune ] || fail "the archive holds more than one folder: $tops"
 folder="$work/tessalune"
 
-# tessalune_network.so: the program's transfers and archive extraction, opened on first use.
-expected=(tessalune-desktop.sh README.md tessalune_network.so
+# tessalune_network.so: the program's transfers and archive extraction, opened on first use;
+# tessalune_listcheck.so: the list checker, opened on the first "Verificar lista...".
+expected=(tessalune-desktop.sh README.md tessalune_network.so tessalune_listcheck.so
     man/man1/tessalune-dc.1 man/man1/tessalune-update.1
     share/metainfo/pt.tessalune.Tessalune.metainfo.xml
     share/icons/pt.tessalune.Tessalune-32x32.png

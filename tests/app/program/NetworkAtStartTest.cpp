@@ -144,6 +144,10 @@ TEST(NetworkAtStart, OnlyAnUpdateOfferBringsTheNetworkStackIntoTheWindowsProcess
             EXPECT_EQ(maps.find("libcurl"), std::string::npos);
             EXPECT_EQ(maps.find("tessalune_network"), std::string::npos);
             EXPECT_EQ(maps.find("libzip"), std::string::npos);
+            // Nor the list checker with its workbook libraries and print support.
+            EXPECT_EQ(maps.find("tessalune_listcheck"), std::string::npos);
+            EXPECT_EQ(maps.find("libxlsxwriter"), std::string::npos);
+            EXPECT_EQ(maps.find("libQt6PrintSupport"), std::string::npos);
             EXPECT_NE(maps.find("libQt6Widgets"), std::string::npos) << "maps read";
             EXPECT_EQ(WorkingFolder(pid), fs::canonical(home.path()));
         }

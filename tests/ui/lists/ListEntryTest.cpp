@@ -1,14 +1,20 @@
 // The main window's way into the list checker: Ficheiro › Verificar lista... opens one window,
 // and a double-clicked value opens in its page with its parts in the check fields.
 #include "WindowFixture.h"
-#include "ui/lists/ListCheckWindow.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTest>
 
-using ui::lists::ListCheckWindow;
+namespace {
+
+// The window comes from the program's module, so the test knows it by name, not by class.
+QList<QWidget*> ListWindows(QWidget& mainWindow) {
+    return mainWindow.findChildren<QWidget*>(QStringLiteral("frmListCheck"));
+}
+
+} // namespace
 
 class ListEntryTest : public QObject {
     Q_OBJECT
@@ -21,7 +27,7 @@ private slots:
         QVERIFY(item != nullptr);
         item->trigger();
         item->trigger();
-        const auto windows = f.window().findChildren<ListCheckWindow*>();
+        const auto windows = ListWindows(f.window());
         QCOMPARE(windows.size(), 1);
         QVERIFY(windows.first()->isVisible());
     }
@@ -30,7 +36,9 @@ private slots:
         uitest::WindowFixture f;
         f.window().show();
         f.find<QAction>("ActionCheckList")->trigger();
-        auto* lists = f.window().findChild<ListCheckWindow*>();
+        const auto windows = ListWindows(f.window());
+        QCOMPARE(windows.size(), 1);
+        QWidget* lists = windows.first();
         const struct {
             const char* type;
             const char* value;
@@ -55,8 +63,9 @@ private slots:
         };
         auto* pages = f.find<QTabWidget>("PageControl");
         for (const auto& c : cases) {
-            emit lists->OpenNumberRequested(QString::fromLatin1(c.type),
-                                            QString::fromUtf8(c.value));
+            QVERIFY(QMetaObject::invokeMethod(lists, "OpenNumberRequested", Qt::DirectConnection,
+                                              Q_ARG(QString, QString::fromLatin1(c.type)),
+                                              Q_ARG(QString, QString::fromUtf8(c.value))));
             QCOMPARE(pages->tabText(pages->currentIndex()), QString::fromLatin1(c.tab));
             for (const auto& [name, text] : c.fields)
                 QCOMPARE(f.find<QLineEdit>(name)->text().trimmed(), QString::fromLatin1(text));

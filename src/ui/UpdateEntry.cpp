@@ -1,6 +1,7 @@
 #include "ui/UpdateEntry.h"
 
 #include "selfupdate/check/UpdateState.h"
+#include "selfupdate/core/PortugueseTexts.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/engine/UpdateEngine.h"
 #include "selfupdate/gui/UpdateWizard.h"
@@ -10,7 +11,6 @@
 #include "settings/SettingsDC.h"
 #include "ui/StartupUpdateCheck.h"
 #include "ui/UpdateCheckWindow.h"
-#include "ui/UpdateMessages.h"
 #include "ui/UpdateNotice.h"
 
 #include <QApplication>
@@ -56,8 +56,8 @@ UpdateEntry::UpdateEntry(QWidget* window, Configure configure)
     setObjectName(QStringLiteral("UpdateEntry"));
     engine_->setObjectName(QStringLiteral("UpdateEngine"));
     configure_(*engine_);
-    person_->TranslateError = &PortugueseUpdateError;
-    person_->TranslateText = &PortugueseUpdateText;
+    person_->TranslateError = &selfupdate::PortugueseUpdateError;
+    person_->TranslateText = &selfupdate::PortugueseUpdateText;
     engine_->SetPersonInterface(person_.get());
     engine_->OnAppRestart = [this](QObject*, bool& allow) { allow = ConfirmRestart(window_); };
     portuguese_ = new selfupdate::TUpdateWizardPortuguese(this);
@@ -208,7 +208,8 @@ MenuAnswer UpdateEntry::MenuCheck() {
         return MenuAnswer::newVersion;
     }
     if (!controlFileFound) {
-        lastFailure_ = failure.isEmpty() ? QString() : PortugueseUpdateError(failure.trimmed());
+        lastFailure_ =
+            failure.isEmpty() ? QString() : selfupdate::PortugueseUpdateError(failure.trimmed());
         return MenuAnswer::failed;
     }
     return MenuAnswer::noNewVersion;

@@ -9,7 +9,6 @@ add_library(tessalune_uilogic STATIC
     ${_ui}/Hint.cpp
     ${_ui}/PageCommands.cpp
     ${_ui}/PasteIntoGroup.cpp
-    ${_ui}/UpdateMessages.cpp
     ${_ui}/WaveData.cpp)
 target_link_libraries(tessalune_uilogic PUBLIC Qt6::Core checkdigit)
 

@@ -1,5 +1,7 @@
 #include "cli/update/TextPerson.h"
 
+#include "selfupdate/core/PortugueseTexts.h"
+
 namespace updatecli {
 
 bool TextPerson::AskLogin(const QString& caption, QString&, QString&) {
@@ -11,8 +13,9 @@ bool TextPerson::AskLogin(const QString& caption, QString&, QString&) {
 
 namespace {
 
-QString OneLine(QString text) {
-    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+// In Portuguese where the engine's text is one of its own; a publisher's text as it is.
+QString OneLine(const QString& text) {
+    return selfupdate::PortugueseUpdateText(text).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "cli/update/TextPerson.h"
 
 #include "selfupdate/apply/HandOver.h"
+#include "selfupdate/core/PortugueseTexts.h"
 #include "selfupdate/core/Prefixes.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/engine/EngineProperties.h"
@@ -290,7 +291,7 @@ int Run(PrintingEngine& engine, const UpdateCommand& command, QTextStream& out) 
 int RunUpdateCommand(const UpdateCommand& command, QTextStream& out, QTextStream& err) {
     const bool apply = command.kind == UpdateCommand::Apply;
     if (apply && !QFileInfo(Absolute(command.folder)).isDir()) {
-        err << "tessalune-update: " << command.folder << " is not a folder\n";
+        err << "tessalune-update: " << command.folder << " não é uma pasta\n";
         return kExitUsageOrConfiguration;
     }
     const std::unique_ptr<PrintingEngine> engine =
@@ -309,11 +310,13 @@ int RunUpdateCommand(const UpdateCommand& command, QTextStream& out, QTextStream
         return Run(*engine, command, out);
     } catch (const selfupdate::EngineError& error) {
         out.flush();
-        err << "tessalune-update: " << error.what() << '\n';
+        err << "tessalune-update: "
+            << selfupdate::PortugueseUpdateText(QString::fromStdString(error.what())) << '\n';
         return kExitUsageOrConfiguration;
     } catch (const selfupdate::PrefixError& error) {
         out.flush();
-        err << "tessalune-update: " << error.what() << '\n';
+        err << "tessalune-update: "
+            << selfupdate::PortugueseUpdateText(QString::fromStdString(error.what())) << '\n';
         return kExitUsageOrConfiguration;
     }
 }

@@ -5,6 +5,7 @@ add_library(selfupdate_core STATIC
     ${_core}/Checksums.cpp
     ${_core}/Codepage.cpp
     ${_core}/ControlFile.cpp
+    ${_core}/PortugueseTexts.cpp
     ${_core}/Prefixes.cpp
     ${_core}/StatusMessages.cpp
     ${_core}/SystemInfo.cpp

@@ -18,7 +18,7 @@ struct Property {
 };
 
 QString Invalid(const QString& value, const QString& expected) {
-    return QStringLiteral("invalid value \"%1\" (expected %2)").arg(value, expected);
+    return QStringLiteral("valor inválido \"%1\" (esperado: %2)").arg(value, expected);
 }
 
 Setter Text(QString TUpdateEngine::*field) {
@@ -40,7 +40,7 @@ Setter Flag(bool TUpdateEngine::*field) {
     return [field](TUpdateEngine& e, const QString& v) {
         const std::optional<bool> value = BoolValue(v);
         if (!value)
-            return Invalid(v, QStringLiteral("true or false"));
+            return Invalid(v, QStringLiteral("true ou false"));
         e.*field = *value;
         return QString();
     };
@@ -51,7 +51,7 @@ Setter Number(int TUpdateEngine::*field) {
         bool ok = false;
         const int n = v.toInt(&ok);
         if (!ok)
-            return Invalid(v, QStringLiteral("an integer"));
+            return Invalid(v, QStringLiteral("um número inteiro"));
         e.*field = n;
         return QString();
     };
@@ -60,7 +60,7 @@ Setter Number(int TUpdateEngine::*field) {
 Setter Character(QChar TUpdateEngine::*field) {
     return [field](TUpdateEngine& e, const QString& v) {
         if (v.size() != 1)
-            return Invalid(v, QStringLiteral("one character"));
+            return Invalid(v, QStringLiteral("um carácter"));
         e.*field = v[0];
         return QString();
     };
@@ -125,7 +125,7 @@ const std::vector<Property>& Properties() {
          [](TUpdateEngine& e, const QString& v) {
              const std::optional<bool> value = BoolValue(v);
              if (!value)
-                 return Invalid(v, QStringLiteral("true or false"));
+                 return Invalid(v, QStringLiteral("true ou false"));
              e.LastURLEntry.Save = *value;
              return QString();
          }},
@@ -143,7 +143,7 @@ const std::vector<Property>& Properties() {
          [](TUpdateEngine& e, const QString& v) {
              const auto root = EnumValue<TLastURLRoot>(v, {"lurLOCALUSER", "lurLOCALMACHINE"});
              if (!root)
-                 return Invalid(v, QStringLiteral("lurLOCALUSER, lurLOCALMACHINE"));
+                 return Invalid(v, QStringLiteral("lurLOCALUSER ou lurLOCALMACHINE"));
              e.LastURLEntry.RegRoot = *root;
              return QString();
          }},
@@ -178,7 +178,7 @@ QString SetEngineProperty(TUpdateEngine& engine, const QString& name, const QStr
     for (const Property& p : Properties())
         if (name.compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
             return p.set(engine, value);
-    return QStringLiteral("unknown property: %1").arg(name);
+    return QStringLiteral("propriedade desconhecida: %1").arg(name);
 }
 
 QStringList EnginePropertyNames() {

@@ -133,7 +133,7 @@ TEST(EngineProperties, SetByNameWithTypedValues) {
     EXPECT_EQ(engine.DateSeparator, QChar('-'));
     EXPECT_EQ(engine.LastURLEntry.RegRoot, lurLOCALMACHINE);
     EXPECT_EQ(SetEngineProperty(engine, "NoSuchProperty", "1"),
-              QString("unknown property: NoSuchProperty"));
+              QString("propriedade desconhecida: NoSuchProperty"));
 }
 
 TEST(EngineDefaults, PublishedPropertiesStartAsDescribed) {

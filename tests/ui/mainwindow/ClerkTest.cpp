@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 
+#include "selfupdate/core/PortugueseTexts.h"
 #include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/engine/UpdateEngine.h"
 #include "selfupdate/gui/UpdateWizard.h"
@@ -12,7 +13,6 @@
 #include "ui/PasteIntoGroup.h"
 #include "ui/UpdateCheckWindow.h"
 #include "ui/UpdateEntry.h"
-#include "ui/UpdateMessages.h"
 #include "ui/UpdateNotice.h"
 #include "ui/content/WebAddresses.h"
 #include "ui/content/uDlgAbout.h"
@@ -369,13 +369,13 @@ void ClerkTest::everyVisibleTextIsPortuguese() {
                               "Operation was aborted by an application callback",
                               "Something the program has never heard of"}) {
         ExpectPortuguese(QStringLiteral("engine error"),
-                         {ui::PortugueseUpdateError(QString::fromLatin1(error))});
+                         {selfupdate::PortugueseUpdateError(QString::fromLatin1(error))});
     }
     for (const char* text :
          {"Download update files ?", "Connect to 127.0.0.1", "&User name: ", "&Password:", "Cancel",
           "Shutdown application to update executable files ?"}) {
         ExpectPortuguese(QStringLiteral("engine question"),
-                         {ui::PortugueseUpdateText(QString::fromLatin1(text))});
+                         {selfupdate::PortugueseUpdateText(QString::fromLatin1(text))});
     }
     ExpectPortuguese("rollback", {ui::RollbackText(QStringLiteral("1.0.1"))});
     ExpectPortuguese("no browser", {content::NoBrowserText(content::ProgramWebSite())});

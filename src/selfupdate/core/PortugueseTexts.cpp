@@ -1,6 +1,6 @@
-#include "ui/UpdateMessages.h"
+#include "selfupdate/core/PortugueseTexts.h"
 
-namespace ui {
+namespace selfupdate {
 
 namespace {
 
@@ -91,4 +91,4 @@ QString PortugueseUpdateText(const QString& english) {
     return known.isEmpty() ? english : known;
 }
 
-} // namespace ui
+} // namespace selfupdate

@@ -1,10 +1,11 @@
-// The update engine's texts shown in boxes, in the program's Portuguese. The engine keeps its
-// English texts for its log; the window translates them only when it shows them.
+// The update engine's texts as a person reads them, in the program's Portuguese. The engine
+// keeps its English texts for its log; the window and the command line translate them only
+// when they show them.
 #pragma once
 
 #include <QString>
 
-namespace ui {
+namespace selfupdate {
 
 // The Portuguese of a transfer or engine error ("Couldn't connect to server", "Timeout was
 // reached", ...); an error the program does not know is said in general terms, never in
@@ -16,4 +17,4 @@ QString PortugueseUpdateError(const QString& english);
 // whoever publishes the release) is shown as it is.
 QString PortugueseUpdateText(const QString& english);
 
-} // namespace ui
+} // namespace selfupdate

@@ -1,7 +1,10 @@
 // The BI rule and the NIF rule built on its weighted sum.
 #include "checkdigit/checkdigit.h"
+#include "support/PrintableText.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 
@@ -13,6 +16,10 @@ struct DigitCase {
     std::string text;
     int digit;
 };
+
+void PrintTo(const DigitCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.text) << " -> " << c.digit;
+}
 
 class CalcDCBIGives : public ::testing::TestWithParam<DigitCase> {};
 
@@ -87,6 +94,10 @@ struct NifCase {
     std::string nif;
     bool valid;
 };
+
+void PrintTo(const NifCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.nif) << " -> " << (c.valid ? "valid" : "invalid");
+}
 
 class CheckNIFSays : public ::testing::TestWithParam<NifCase> {};
 

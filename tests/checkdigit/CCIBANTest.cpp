@@ -1,7 +1,10 @@
 // The CC document number (two check digits, letters as numbers) and the IBAN remainder.
 #include "checkdigit/checkdigit.h"
+#include "support/PrintableText.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 
@@ -14,6 +17,23 @@ struct CcCase {
     std::string letters;
     CCResult result;
 };
+
+const char* ResultName(CCResult result) {
+    switch (result) {
+    case CCResult::ccValid:
+        return "ccValid";
+    case CCResult::ccFirstDCWrong:
+        return "ccFirstDCWrong";
+    case CCResult::ccSecondDCWrong:
+        return "ccSecondDCWrong";
+    }
+    return "?";
+}
+
+void PrintTo(const CcCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.civil) << " " << testing_support::Quoted(c.letters) << " -> "
+         << ResultName(c.result);
+}
 
 class CheckCCSays : public ::testing::TestWithParam<CcCase> {};
 
@@ -82,6 +102,11 @@ struct IbanCase {
     bool valid;
 };
 
+void PrintTo(const IbanCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.country) << " " << testing_support::Quoted(c.account)
+         << " -> " << (c.valid ? "valid" : "invalid");
+}
+
 class CheckIBANSays : public ::testing::TestWithParam<IbanCase> {};
 
 TEST_P(CheckIBANSays, Verdict) {
@@ -121,6 +146,10 @@ struct ModCase {
     std::string text;
     int remainder;
 };
+
+void PrintTo(const ModCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.text) << " -> " << c.remainder;
+}
 
 class Mod97IBANGives : public ::testing::TestWithParam<ModCase> {};
 

@@ -1,7 +1,10 @@
 // PadDigits, WeightedSumBI, LetterValue and the conversion error they share.
 #include "checkdigit/checkdigit.h"
+#include "support/PrintableText.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 
@@ -14,6 +17,11 @@ struct PadCase {
     int width;
     std::string expected;
 };
+
+void PrintTo(const PadCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.text) << " width " << c.width << " -> "
+         << testing_support::Quoted(c.expected);
+}
 
 class PadDigitsRenders : public ::testing::TestWithParam<PadCase> {};
 
@@ -38,6 +46,10 @@ struct RejectCase {
     std::string text;
     std::string message;
 };
+
+void PrintTo(const RejectCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.text);
+}
 
 class PadDigitsRejects : public ::testing::TestWithParam<RejectCase> {};
 
@@ -85,6 +97,10 @@ struct SumCase {
     std::string digits;
     int sum;
 };
+
+void PrintTo(const SumCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.digits) << " -> " << c.sum;
+}
 
 class WeightedSumBIAdds : public ::testing::TestWithParam<SumCase> {};
 

@@ -1,8 +1,11 @@
 // The NISS rule (prime weights, modulo 10) and the NUIPC rule (BI rule over year and
 // case number).
 #include "checkdigit/checkdigit.h"
+#include "support/PrintableText.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <string>
 
@@ -14,6 +17,10 @@ struct NissCase {
     std::string number;
     int digit;
 };
+
+void PrintTo(const NissCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.number) << " -> " << c.digit;
+}
 
 class CalcDCNISSGives : public ::testing::TestWithParam<NissCase> {};
 
@@ -60,6 +67,11 @@ struct NuipcCase {
     std::string year;
     int digit;
 };
+
+void PrintTo(const NuipcCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.caseNumber) << " / " << testing_support::Quoted(c.year)
+         << " -> " << c.digit;
+}
 
 class CalcDCNUIPCGives : public ::testing::TestWithParam<NuipcCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -85,6 +87,10 @@ struct TextCase {
     std::string rtf;
     std::string text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RtfVisibleText : public testing::TestWithParam<TextCase> {};
 
@@ -212,6 +218,10 @@ struct HostileCase {
     std::string rtf;
     std::string visibleTail; // what must still be shown at the end, if anything
 };
+
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RtfHostileInput : public testing::TestWithParam<HostileCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace scaling;
 
 namespace {
@@ -14,6 +16,11 @@ struct DensityCase {
     int designValue;
     int runValue;
 };
+
+void PrintTo(const DensityCase& c, std::ostream* out) {
+    *out << c.designValue << " at " << c.designDpi << " dpi -> " << c.runValue << " at " << c.runDpi
+         << " dpi";
+}
 
 class DensityConversion : public ::testing::TestWithParam<DensityCase> {};
 
@@ -43,6 +50,29 @@ struct PositionCase {
     bool maximised;
     bool converted;
 };
+
+const char* BorderName(TBorderStyle border) {
+    switch (border) {
+    case bsNone:
+        return "bsNone";
+    case bsSingle:
+        return "bsSingle";
+    case bsSizeable:
+        return "bsSizeable";
+    case bsDialog:
+        return "bsDialog";
+    case bsToolWindow:
+        return "bsToolWindow";
+    case bsSizeToolWin:
+        return "bsSizeToolWin";
+    }
+    return "?";
+}
+
+void PrintTo(const PositionCase& c, std::ostream* out) {
+    *out << BorderName(c.border) << (c.firstShowSizeSet ? ", first-show size" : "")
+         << (c.maximised ? ", maximised" : "") << (c.converted ? " -> converted" : " -> kept");
+}
 
 class PositionFactorsTable : public ::testing::TestWithParam<PositionCase> {};
 
@@ -75,6 +105,10 @@ struct FactorCase {
     double sf;
 };
 
+void PrintTo(const FactorCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class ScaleFactorsTable : public ::testing::TestWithParam<FactorCase> {};
 
 TEST_P(ScaleFactorsTable, ComeFromTheClientSizeAndTheDensity) {
@@ -102,6 +136,11 @@ struct FontCase {
     int formFont;
     int controlFont;
 };
+
+void PrintTo(const FontCase& c, std::ostream* out) {
+    *out << "size " << c.size << " at " << c.sf << " -> form " << c.formFont << ", control "
+         << c.controlFont;
+}
 
 class FontTable : public ::testing::TestWithParam<FontCase> {};
 
@@ -139,6 +178,10 @@ struct GeometryCase {
     double sy;
     QRect scaled;
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class GeometryTable : public ::testing::TestWithParam<GeometryCase> {};
 
@@ -195,6 +238,10 @@ struct PlacementCase {
     TScalerFormPos pos;
     QRect placed;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class FirstShowTable : public ::testing::TestWithParam<PlacementCase> {};
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <sys/stat.h>
 
@@ -73,6 +75,10 @@ struct PositionCase {
     int top;
 };
 
+void PrintTo(const PositionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 // Keys that are absent or unreadable leave the window where it is: (-1, -2) here.
 const PositionCase kPositionCases[] = {
     {"decimal", "[Main]\r\nLeft=120\r\nTop=45\r\n", 120, 45},
@@ -116,6 +122,10 @@ struct CheckedCase {
     std::string content;
     bool checked;
 };
+
+void PrintTo(const CheckedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const CheckedCase kCheckedCases[] = {
     {"one", "[Info]\r\nChecked=1\r\n", true},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdio>
 #include <cstring>
 
@@ -108,6 +110,10 @@ struct PeDamage {
     int width; // bytes
     bool stillFound;
 };
+
+void PrintTo(const PeDamage& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Offsets of the PE32 image above; the block's structure version is 0 there, so only
 // the resource tree can find it.
@@ -240,6 +246,10 @@ struct Probe {
     const char* path;
     tfvi expected;
 };
+
+void PrintTo(const Probe& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const Probe kProbes[] = {
     {"stamped", TESSALUNE_PROBE_STAMPED, kStamped},

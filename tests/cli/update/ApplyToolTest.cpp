@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <csignal>
 #include <iostream>
 #include <map>
@@ -149,6 +151,10 @@ struct BrokenRelease {
     const char* program;
     const char* logged; // the reason in the update log
 };
+
+void PrintTo(const BrokenRelease& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ApplyBrokenRelease : public ApplyTool, public ::testing::WithParamInterface<BrokenRelease> {};
 

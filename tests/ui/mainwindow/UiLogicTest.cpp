@@ -7,9 +7,12 @@
 #include "ui/WaveData.h"
 
 #include "checkdigit/checkdigit.h"
+#include "support/PrintableText.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace ui;
 
@@ -38,6 +41,11 @@ struct MaskCase {
     const char* read;
     int firstRequiredGap;
 };
+
+void PrintTo(const MaskCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.mask) << " typed " << testing_support::Quoted(c.keys)
+         << (c.upper ? " upper" : "") << " -> " << testing_support::Quoted(c.shown);
+}
 
 class MaskSemantics : public testing::TestWithParam<MaskCase> {};
 
@@ -77,6 +85,13 @@ struct RefusalCase {
     int position;
     char16_t typed;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    const QByteArray typed = QString(QChar(c.typed)).toUtf8();
+    *out << testing_support::Quoted(c.mask) << " at " << c.position << " refuses "
+         << testing_support::Quoted(
+                std::string_view(typed.constData(), static_cast<std::size_t>(typed.size())));
+}
 
 class MaskRefusals : public testing::TestWithParam<RefusalCase> {};
 
@@ -126,6 +141,10 @@ struct CountCase {
     const char* text;
     int count;
 };
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << testing_support::Quoted(c.text) << " -> " << c.count;
+}
 
 class Counting : public testing::TestWithParam<CountCase> {};
 
@@ -300,6 +319,10 @@ struct SoundCase {
     int rate;
     double seconds;
 };
+
+void PrintTo(const SoundCase& c, std::ostream* out) {
+    *out << c.file;
+}
 
 class Sounds : public testing::TestWithParam<SoundCase> {};
 

@@ -19,6 +19,7 @@
 #include <ostream>
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
@@ -237,6 +238,35 @@ Installed InstalledState(const QString& app) {
     return Installed::Mixed;
 }
 
+// A power cut: every process whose executable lies below one of `folders` is killed, those that
+// left apply's process group too (upd starts detached, in a session of its own, and starts the
+// self-test). Scanned again until none is left, so a child started meanwhile goes as well.
+void KillEverythingFrom(const QStringList& folders) {
+    namespace fs = std::filesystem;
+    for (int scan = 0; scan < 50; ++scan) {
+        bool killed = false;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+            const std::string pid = entry.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::error_code linkError;
+            const QString exe =
+                QString::fromStdString(fs::read_symlink(entry.path() / "exe", linkError).string());
+            if (linkError)
+                continue;
+            for (const QString& folder : folders) {
+                if (exe.startsWith(folder + QLatin1Char('/')) &&
+                    ::kill(static_cast<pid_t>(std::stol(pid)), SIGKILL) == 0)
+                    killed = true;
+            }
+        }
+        if (!killed)
+            return;
+        QThread::msleep(20);
+    }
+}
+
 // apply and everything it started (the stand-in, upd, the self-test) killed at random moments,
 // as a power cut would: after the program's next start every file is old or every file is new,
 // and the next apply installs the release (a killed update is never taken for a refused one).
@@ -267,6 +297,7 @@ TEST_F(ApplyTool, KilledAtAnyMomentItEndsAllOldOrAllNewAndTheReleaseStillInstall
         QThread::msleep(std::uniform_int_distribution<int>(0, span * 5 / 4)(random));
         const QByteArray journal = ReadAll(app() + "/.anterior/journal.ini");
         ::kill(-static_cast<pid_t>(apply.processId()), SIGKILL);
+        KillEverythingFrom({QDir(tmp()).canonicalPath(), QDir(app()).canonicalPath()});
         apply.waitForFinished();
         const qsizetype phase = journal.indexOf("phase=");
         ++phases[phase < 0

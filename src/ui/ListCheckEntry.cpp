@@ -3,6 +3,8 @@
 #include "checkdigit/Identifier.h"
 #include "ui/lists/ListCheckModule.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -10,8 +12,6 @@
 #include <dlfcn.h>
 
 #include <array>
-#include <filesystem>
-#include <system_error>
 
 namespace ui {
 
@@ -38,17 +38,13 @@ struct LoadedEntry {
     QString failure; // why there is no entry
 };
 
-// The module lies beside the running executable, wherever it was started from.
-std::filesystem::path ModulePath() {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (error ? std::filesystem::path() : self.parent_path()) / lists::kListCheckModuleFile;
-}
-
 LoadedEntry Open() {
     LoadedEntry loaded;
-    // Never closed: the window it makes lives as long as the main window.
-    void* module = ::dlopen(ModulePath().c_str(), RTLD_LAZY | RTLD_LOCAL);
+    // Beside the running executable, wherever it was started from; never closed, since the
+    // window it makes lives as long as the main window.
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                         QLatin1String(lists::kListCheckModuleFile);
+    void* module = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) {
         const char* why = ::dlerror();
         loaded.failure = QString::fromLocal8Bit(why != nullptr ? why : "dlopen");

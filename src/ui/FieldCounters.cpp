@@ -23,46 +23,6 @@ int CountFieldChars(const QString& fieldText) {
     return count;
 }
 
-bool CalcBIEnabled(const FieldCounters& c) {
-    return c.contaNCalcBI > 5;
-}
-
-bool CheckBIEnabled(const FieldCounters& c) {
-    return c.contaNCheckBI > 5 && c.contaDCheckBI == 1;
-}
-
-bool CheckCCEnabled(const FieldCounters& c) {
-    return c.contaNCheckCC == 8 && c.contaLCheckCC == 4;
-}
-
-bool CheckIBANEnabled(const FieldCounters& c, const QString& accountText) {
-    return c.contaNCheckIBAN == 4 && accountText.size() >= 2;
-}
-
-bool CalcNIFEnabled(const FieldCounters& c) {
-    return c.contaNCalcNIF == 8;
-}
-
-bool CheckNIFEnabled(const FieldCounters& c) {
-    return c.contaNCheckNIF == 9;
-}
-
-bool CalcNISSEnabled(const FieldCounters& c) {
-    return c.contaNCalcNISS == 10;
-}
-
-bool CheckNISSEnabled(const FieldCounters& c) {
-    return c.contaNCheckNISS == 10 && c.contaDCheckNISS == 1;
-}
-
-bool CalcNUIPCEnabled(const FieldCounters& c) {
-    return c.contaNCalcNUIPC >= 1 && c.contaYCalcNUIPC == 2;
-}
-
-bool CheckNUIPCEnabled(const FieldCounters& c) {
-    return c.contaNCheckNUIPC >= 1 && c.contaYCheckNUIPC == 2 && c.contaDCheckNUIPC == 1;
-}
-
 } // namespace ui
 
 namespace ui {

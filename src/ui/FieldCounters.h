@@ -1,5 +1,6 @@
-// The per-field character counters of the main window and the rules that enable its page
-// commands. No widgets: the window feeds field texts in and reads the answers.
+// The per-field character counters of the main window; when each page command may run is
+// said by its page's description (PageDescriptions). No widgets: the window feeds field texts
+// in and reads the answers.
 #pragma once
 
 #include <QString>
@@ -29,19 +30,6 @@ struct FieldCounters {
     int contaYCheckNUIPC = 0;
     int contaDCheckNUIPC = 0;
 };
-
-// When each page command may run.
-bool CalcBIEnabled(const FieldCounters& c);
-bool CheckBIEnabled(const FieldCounters& c);
-bool CheckCCEnabled(const FieldCounters& c);
-// The IBAN account field has no counter: its untrimmed length is read directly.
-bool CheckIBANEnabled(const FieldCounters& c, const QString& accountText);
-bool CalcNIFEnabled(const FieldCounters& c);
-bool CheckNIFEnabled(const FieldCounters& c);
-bool CalcNISSEnabled(const FieldCounters& c);
-bool CheckNISSEnabled(const FieldCounters& c);
-bool CalcNUIPCEnabled(const FieldCounters& c);
-bool CheckNUIPCEnabled(const FieldCounters& c);
 
 } // namespace ui
 

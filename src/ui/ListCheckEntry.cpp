@@ -1,6 +1,7 @@
 #include "ui/ListCheckEntry.h"
 
 #include "checkdigit/Identifier.h"
+#include "ui/PageDescriptions.h"
 #include "ui/lists/ListCheckModule.h"
 
 #include <QCoreApplication>
@@ -11,27 +12,9 @@
 
 #include <dlfcn.h>
 
-#include <array>
-
 namespace ui {
 
 namespace {
-
-// The check fields of each page, in the order of the value's parts (checkdigit::ValueParts).
-struct CheckFields {
-    std::string_view type;
-    std::string_view tab; // the page's tab caption
-    std::array<const char*, 3> fields;
-};
-
-constexpr std::array<CheckFields, 6> PageFields{{
-    {"bi", "BI", {"meNumberCheckBI", "meDCCheckBI", nullptr}},
-    {"cc", "CC", {"meNumberCheckCC", "meLetrasCheckCC", nullptr}},
-    {"iban", "IBAN", {"meNumberCheckIBAN1", "edtNumberCheckIBAN2", nullptr}},
-    {"nif", "NIF", {"meNumberCheckNIF", nullptr, nullptr}},
-    {"niss", "NISS", {"meNumberCheckNISS", "meDCCheckNISS", nullptr}},
-    {"nuipc", "NUIPC", {"meNumberCheckNUIPC", "meYearCheckNUIPC", "meDCCheckNUIPC"}},
-}};
 
 struct LoadedEntry {
     lists::NewListCheckWindow newWindow = nullptr;
@@ -67,27 +50,28 @@ const LoadedEntry& Entry() {
 
 void ShowNumberInPage(QWidget* mainWindow, QTabWidget* pages, const QString& type,
                       const QString& value) {
-    const std::string name = type.toStdString();
-    const checkdigit::Identifier* identifier = checkdigit::FindIdentifier(name);
+    const checkdigit::Identifier* identifier = checkdigit::FindIdentifier(type.toStdString());
     if (identifier == nullptr)
         return;
-    for (const CheckFields& page : PageFields) {
-        if (page.type != name)
+    const QString title = QString::fromUtf8(identifier->title.data(),
+                                            static_cast<qsizetype>(identifier->title.size()));
+    for (int tab = 0; tab < pages->count(); ++tab) {
+        if (pages->tabText(tab) == title)
+            pages->setCurrentIndex(tab);
+    }
+    // The Verificar group's fields are in the order of the value's parts.
+    const std::vector<std::string> parts = checkdigit::ValueParts(*identifier, value.toStdString());
+    std::size_t part = 0;
+    for (const Piece& piece : PageOf(identifier->type).lower.pieces) {
+        if (!IsField(piece))
             continue;
-        for (int tab = 0; tab < pages->count(); ++tab) {
-            if (pages->tabText(tab) == QLatin1String(page.tab.data(), page.tab.size()))
-                pages->setCurrentIndex(tab);
-        }
-        const std::vector<std::string> parts =
-            checkdigit::ValueParts(*identifier, value.toStdString());
-        for (std::size_t i = 0; i < page.fields.size() && page.fields[i] != nullptr; ++i) {
-            auto* field = mainWindow->findChild<QLineEdit*>(QString::fromLatin1(page.fields[i]));
-            if (field == nullptr)
-                continue;
-            field->setText(i < parts.size() ? QString::fromStdString(parts[i]) : QString());
-            if (i == 0)
+        auto* field = mainWindow->findChild<QLineEdit*>(QString::fromLatin1(piece.name));
+        if (field != nullptr) {
+            field->setText(part < parts.size() ? QString::fromStdString(parts[part]) : QString());
+            if (part == 0)
                 field->setFocus();
         }
+        ++part;
     }
     mainWindow->raise();
     mainWindow->activateWindow();

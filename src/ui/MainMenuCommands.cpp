@@ -1,33 +1,94 @@
-// The main window's page handlers: field counters, result clearing, command enabling and
-// the commands themselves. The rules live in FieldCounters and PageCommands.
+// The main window's page handlers: one of each kind for every page (field counters, result
+// clearing, command enabling and the two commands), reached through the handlers the
+// pages' description names. The rules live in FieldCounters, PageDescriptions and
+// PageCommands.
 #include "ui/uDlgMainMenu.h"
 
 #include "ui/MaskEdit.h"
-#include "ui/PageCommands.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace ui {
 
-namespace {
+using Handler = void (TdlgMainMenu::*)();
 
-void Count(int& counter, const MaskEdit* field) {
-    counter = CountFieldChars(field->fieldText());
-}
+// The described handlers of one page: change handlers by field, the key handler of its
+// Calcular inputs, and the update and execute handlers of its commands.
+struct TdlgMainMenu::DescribedHandlers {
+    checkdigit::IdType type;
+    std::array<Handler, 3> upperChanges{};
+    std::array<Handler, 3> lowerChanges{};
+    void (TdlgMainMenu::*calcKeyPress)(QChar) = nullptr;
+    Handler calcUpdate = nullptr;
+    Handler calcExecute = nullptr;
+    Handler checkUpdate = nullptr;
+    Handler checkExecute = nullptr;
+};
 
-void ShowLabels(QLabel* dc, QLabel* todo, const CalcLabels& labels) {
-    dc->setText(labels.dc);
-    todo->setText(labels.todo);
-}
-
-void ClearLabels(QChar key, QLabel* dc, QLabel* todo) {
-    if (ClearsCalcResult(key)) {
-        dc->clear();
-        todo->clear();
+const TdlgMainMenu::DescribedHandlers& TdlgMainMenu::HandlersOf(checkdigit::IdType type) {
+    using T = TdlgMainMenu;
+    static const DescribedHandlers handlers[] = {
+        {IdType::bi,
+         {&T::meNumberCalcBIChange},
+         {&T::meNumberCheckBIChange, &T::meDCCheckBIChange},
+         &T::meNumberCalcBIKeyPress,
+         &T::ActionCalcBIUpdate,
+         &T::ActionCalcBIExecute,
+         &T::ActionCheckBIUpdate,
+         &T::ActionCheckBIExecute},
+        {IdType::cc,
+         {},
+         {&T::meNumberCheckCCChange, &T::meLetrasCheckCCChange},
+         nullptr,
+         nullptr,
+         nullptr,
+         &T::ActionCheckCCUpdate,
+         &T::ActionCheckCCExecute},
+        {IdType::iban,
+         {},
+         {&T::meNumberCheckIBAN1Change},
+         nullptr,
+         nullptr,
+         nullptr,
+         &T::ActionCheckIBANUpdate,
+         &T::ActionCheckIBANExecute},
+        {IdType::nif,
+         {&T::meNumberCalcNIFChange},
+         {&T::meNumberCheckNIFChange},
+         &T::meNumberCalcNIFKeyPress,
+         &T::ActionCalcNIFUpdate,
+         &T::ActionCalcNIFExecute,
+         &T::ActionCheckNIFUpdate,
+         &T::ActionCheckNIFExecute},
+        {IdType::niss,
+         {&T::meNumberCalcNISSChange},
+         {&T::meNumberCheckNISSChange, &T::meDCCheckNISSChange},
+         &T::meNumberCalcNISSKeyPress,
+         &T::ActionCalcNISSUpdate,
+         &T::ActionCalcNISSExecute,
+         &T::ActionCheckNISSUpdate,
+         &T::ActionCheckNISSExecute},
+        {IdType::nuipc,
+         {&T::meNumberCalcNUIPCChange, &T::meYearCalcNUIPCChange},
+         {&T::meNumberCheckNUIPCChange, &T::meYearCheckNUIPCChange, &T::meDCCheckNUIPCChange},
+         &T::meNumberCalcNUIPCKeyPress,
+         &T::ActionCalcNUIPCUpdate,
+         &T::ActionCalcNUIPCExecute,
+         &T::ActionCheckNUIPCUpdate,
+         &T::ActionCheckNUIPCExecute},
+    };
+    for (const DescribedHandlers& page : handlers) {
+        if (page.type == type)
+            return page;
     }
+    return handlers[0]; // unreachable: every page has its row
 }
+
+namespace {
 
 // Typed letters are turned to upper case, keeping the cursor where it was.
 void UpperCaseWhileTyping(QLineEdit* field) {
@@ -43,178 +104,104 @@ void UpperCaseWhileTyping(QLineEdit* field) {
 
 } // namespace
 
-void TdlgMainMenu::ConnectFields() {
-    const std::pair<MaskEdit*, void (TdlgMainMenu::*)()> changes[] = {
-        {meNumberCalcBI, &TdlgMainMenu::meNumberCalcBIChange},
-        {meNumberCheckBI, &TdlgMainMenu::meNumberCheckBIChange},
-        {meDCCheckBI, &TdlgMainMenu::meDCCheckBIChange},
-        {meNumberCheckCC, &TdlgMainMenu::meNumberCheckCCChange},
-        {meLetrasCheckCC, &TdlgMainMenu::meLetrasCheckCCChange},
-        {meNumberCheckIBAN1, &TdlgMainMenu::meNumberCheckIBAN1Change},
-        {meNumberCalcNIF, &TdlgMainMenu::meNumberCalcNIFChange},
-        {meNumberCheckNIF, &TdlgMainMenu::meNumberCheckNIFChange},
-        {meNumberCalcNISS, &TdlgMainMenu::meNumberCalcNISSChange},
-        {meNumberCheckNISS, &TdlgMainMenu::meNumberCheckNISSChange},
-        {meDCCheckNISS, &TdlgMainMenu::meDCCheckNISSChange},
-        {meNumberCalcNUIPC, &TdlgMainMenu::meNumberCalcNUIPCChange},
-        {meYearCalcNUIPC, &TdlgMainMenu::meYearCalcNUIPCChange},
-        {meNumberCheckNUIPC, &TdlgMainMenu::meNumberCheckNUIPCChange},
-        {meYearCheckNUIPC, &TdlgMainMenu::meYearCheckNUIPCChange},
-        {meDCCheckNUIPC, &TdlgMainMenu::meDCCheckNUIPCChange},
+void TdlgMainMenu::ConnectPage(const BuiltPage& page) {
+    const DescribedHandlers& handlers = HandlersOf(page.description->type);
+    const auto connectGroup = [this](const BuiltGroup& group, const std::array<Handler, 3>& changes,
+                                     Handler updateHandler, Handler executeHandler) {
+        for (std::size_t i = 0; i < group.fields.size(); ++i) {
+            QLineEdit* field = group.fields[i];
+            if (auto* masked = qobject_cast<MaskEdit*>(field)) {
+                connect(masked, &MaskEdit::changed, this, changes.at(i));
+            } else if (group.pieces[i]->upperCase) {
+                UpperCaseWhileTyping(field);
+            }
+        }
+        if (group.action != nullptr) {
+            QAction* action = group.action;
+            connect(action, &QAction::triggered, this,
+                    [this, action, updateHandler, executeHandler] {
+                        RunCommand(action, updateHandler, executeHandler);
+                    });
+        }
     };
-    for (const auto& [field, handler] : changes) {
-        connect(field, &MaskEdit::changed, this, handler);
+    connectGroup(page.upper, handlers.upperChanges, handlers.calcUpdate, handlers.calcExecute);
+    connectGroup(page.lower, handlers.lowerChanges, handlers.checkUpdate, handlers.checkExecute);
+    if (page.upper.description->command == CommandKind::calculate) {
+        for (QLineEdit* field : page.upper.fields) {
+            if (auto* masked = qobject_cast<MaskEdit*>(field))
+                connect(masked, &MaskEdit::keyTyped, this, handlers.calcKeyPress);
+        }
     }
-    connect(meNumberCalcBI, &MaskEdit::keyTyped, this, &TdlgMainMenu::meNumberCalcBIKeyPress);
-    connect(meNumberCalcNIF, &MaskEdit::keyTyped, this, &TdlgMainMenu::meNumberCalcNIFKeyPress);
-    connect(meNumberCalcNISS, &MaskEdit::keyTyped, this, &TdlgMainMenu::meNumberCalcNISSKeyPress);
-    connect(meNumberCalcNUIPC, &MaskEdit::keyTyped, this, &TdlgMainMenu::meNumberCalcNUIPCKeyPress);
-    connect(meYearCalcNUIPC, &MaskEdit::keyTyped, this, &TdlgMainMenu::meNumberCalcNUIPCKeyPress);
-    UpperCaseWhileTyping(edtNumberCheckIBAN2);
 }
 
-// Field change handlers.
-void TdlgMainMenu::meNumberCalcBIChange() {
-    Count(counters_.contaNCalcBI, meNumberCalcBI);
-}
-void TdlgMainMenu::meNumberCheckBIChange() {
-    Count(counters_.contaNCheckBI, meNumberCheckBI);
-}
-void TdlgMainMenu::meDCCheckBIChange() {
-    Count(counters_.contaDCheckBI, meDCCheckBI);
-}
-void TdlgMainMenu::meNumberCheckCCChange() {
-    Count(counters_.contaNCheckCC, meNumberCheckCC);
-}
-void TdlgMainMenu::meLetrasCheckCCChange() {
-    Count(counters_.contaLCheckCC, meLetrasCheckCC);
-}
-void TdlgMainMenu::meNumberCheckIBAN1Change() {
-    Count(counters_.contaNCheckIBAN, meNumberCheckIBAN1);
-}
-void TdlgMainMenu::meNumberCalcNIFChange() {
-    Count(counters_.contaNCalcNIF, meNumberCalcNIF);
-}
-void TdlgMainMenu::meNumberCheckNIFChange() {
-    Count(counters_.contaNCheckNIF, meNumberCheckNIF);
-}
-void TdlgMainMenu::meNumberCalcNISSChange() {
-    Count(counters_.contaNCalcNISS, meNumberCalcNISS);
-}
-void TdlgMainMenu::meNumberCheckNISSChange() {
-    Count(counters_.contaNCheckNISS, meNumberCheckNISS);
-}
-void TdlgMainMenu::meDCCheckNISSChange() {
-    Count(counters_.contaDCheckNISS, meDCCheckNISS);
-}
-void TdlgMainMenu::meNumberCalcNUIPCChange() {
-    Count(counters_.contaNCalcNUIPC, meNumberCalcNUIPC);
-}
-void TdlgMainMenu::meYearCalcNUIPCChange() {
-    Count(counters_.contaYCalcNUIPC, meYearCalcNUIPC);
-}
-void TdlgMainMenu::meNumberCheckNUIPCChange() {
-    Count(counters_.contaNCheckNUIPC, meNumberCheckNUIPC);
-}
-void TdlgMainMenu::meYearCheckNUIPCChange() {
-    Count(counters_.contaYCheckNUIPC, meYearCheckNUIPC);
-}
-void TdlgMainMenu::meDCCheckNUIPCChange() {
-    Count(counters_.contaDCheckNUIPC, meDCCheckNUIPC);
+void TdlgMainMenu::ApplicationIdle() {
+    for (const BuiltPage& page : pages_) {
+        const DescribedHandlers& handlers = HandlersOf(page.description->type);
+        for (const Handler updateHandler : {handlers.calcUpdate, handlers.checkUpdate}) {
+            if (updateHandler != nullptr)
+                (this->*updateHandler)();
+        }
+    }
 }
 
-// Key handlers of the Calcular inputs.
-void TdlgMainMenu::meNumberCalcBIKeyPress(QChar key) {
-    ClearLabels(key, lblDCBI, lblTodoBI);
-}
-void TdlgMainMenu::meNumberCalcNIFKeyPress(QChar key) {
-    ClearLabels(key, lblDCNIF, lblTodoNIF);
-}
-void TdlgMainMenu::meNumberCalcNISSKeyPress(QChar key) {
-    ClearLabels(key, lblDCNISS, lblTodoNISS);
-}
-void TdlgMainMenu::meNumberCalcNUIPCKeyPress(QChar key) {
-    ClearLabels(key, lblDCNUIPC, lblTodoNUIPC);
+BuiltPage& TdlgMainMenu::PageOfType(checkdigit::IdType type) {
+    for (BuiltPage& page : pages_) {
+        if (page.description->type == type)
+            return page;
+    }
+    return pages_.front(); // unreachable: every identifier has a page
 }
 
-// Update handlers.
-void TdlgMainMenu::ActionCalcBIUpdate() {
-    ActionCalcBI->setEnabled(CalcBIEnabled(counters_));
-}
-void TdlgMainMenu::ActionCheckBIUpdate() {
-    ActionCheckBI->setEnabled(CheckBIEnabled(counters_));
-}
-void TdlgMainMenu::ActionCheckCCUpdate() {
-    ActionCheckCC->setEnabled(CheckCCEnabled(counters_));
-}
-void TdlgMainMenu::ActionCheckIBANUpdate() {
-    ActionCheckIBAN->setEnabled(CheckIBANEnabled(counters_, edtNumberCheckIBAN2->text()));
-}
-void TdlgMainMenu::ActionCalcNIFUpdate() {
-    ActionCalcNIF->setEnabled(CalcNIFEnabled(counters_));
-}
-void TdlgMainMenu::ActionCheckNIFUpdate() {
-    ActionCheckNIF->setEnabled(CheckNIFEnabled(counters_));
-}
-void TdlgMainMenu::ActionCalcNISSUpdate() {
-    ActionCalcNISS->setEnabled(CalcNISSEnabled(counters_));
-}
-void TdlgMainMenu::ActionCheckNISSUpdate() {
-    ActionCheckNISS->setEnabled(CheckNISSEnabled(counters_));
-}
-void TdlgMainMenu::ActionCalcNUIPCUpdate() {
-    ActionCalcNUIPC->setEnabled(CalcNUIPCEnabled(counters_));
-}
-void TdlgMainMenu::ActionCheckNUIPCUpdate() {
-    ActionCheckNUIPC->setEnabled(CheckNUIPCEnabled(counters_));
+QString TdlgMainMenu::FieldText(const QLineEdit* field) {
+    if (const auto* masked = qobject_cast<const MaskEdit*>(field))
+        return masked->fieldText();
+    return field->text();
 }
 
-// Execute handlers.
-void TdlgMainMenu::ActionCalcBIExecute() {
-    ShowLabels(lblDCBI, lblTodoBI, CalcBI(meNumberCalcBI->fieldText()));
+std::vector<QString> TdlgMainMenu::FieldTexts(const BuiltGroup& group) {
+    std::vector<QString> texts;
+    texts.reserve(group.fields.size());
+    for (const QLineEdit* field : group.fields)
+        texts.push_back(FieldText(field));
+    return texts;
 }
 
-void TdlgMainMenu::ActionCheckBIExecute() {
-    ShowResultMessage(CheckBI(meNumberCheckBI->fieldText(), meDCCheckBI->fieldText()));
+void TdlgMainMenu::FieldChange(checkdigit::IdType type, GroupSide side, std::size_t field) {
+    const BuiltGroup& group = PageOfType(type).Side(side);
+    counters_.*(group.pieces.at(field)->counter) = CountFieldChars(FieldText(group.fields[field]));
 }
 
-void TdlgMainMenu::ActionCheckCCExecute() {
-    ShowResultMessage(CheckCC(meNumberCheckCC->fieldText(), meLetrasCheckCC->fieldText()));
+void TdlgMainMenu::CalcKeyPress(checkdigit::IdType type, QChar key) {
+    const BuiltGroup& group = PageOfType(type).upper;
+    if (ClearsCalcResult(key)) {
+        group.resultDigit->clear();
+        group.resultNumber->clear();
+    }
 }
 
-void TdlgMainMenu::ActionCheckIBANExecute() {
-    ShowResultMessage(CheckIBAN(meNumberCheckIBAN1->fieldText(), edtNumberCheckIBAN2->text()));
+void TdlgMainMenu::CommandUpdate(checkdigit::IdType type, GroupSide side) {
+    const BuiltGroup& group = PageOfType(type).Side(side);
+    // Only a field without a counter is judged by its text; the others need no reading.
+    const bool readsTexts = std::any_of(group.pieces.begin(), group.pieces.end(),
+                                        [](const Piece* piece) { return !piece->counter; });
+    const std::vector<QString> texts = readsTexts ? FieldTexts(group) : std::vector<QString>();
+    group.action->setEnabled(CommandEnabled(*group.description, counters_, texts));
 }
 
-void TdlgMainMenu::ActionCalcNIFExecute() {
-    ShowLabels(lblDCNIF, lblTodoNIF, CalcNIF(meNumberCalcNIF->fieldText()));
-}
-
-void TdlgMainMenu::ActionCheckNIFExecute() {
-    ShowResultMessage(CheckNIF(meNumberCheckNIF->fieldText()));
-}
-
-void TdlgMainMenu::ActionCalcNISSExecute() {
-    ShowLabels(lblDCNISS, lblTodoNISS, CalcNISS(meNumberCalcNISS->fieldText()));
-}
-
-void TdlgMainMenu::ActionCheckNISSExecute() {
-    ShowResultMessage(CheckNISS(meNumberCheckNISS->fieldText(), meDCCheckNISS->fieldText()));
-}
-
-void TdlgMainMenu::ActionCalcNUIPCExecute() {
-    const CalcOutcome outcome =
-        CalcNUIPC(meNumberCalcNUIPC->fieldText(), meYearCalcNUIPC->fieldText());
+void TdlgMainMenu::CalcExecute(checkdigit::IdType type) {
+    const BuiltPage& page = PageOfType(type);
+    const CalcOutcome outcome = page.description->calculate(FieldTexts(page.upper));
     if (outcome.refusal) {
         ShowResultMessage(*outcome.refusal);
         return;
     }
-    ShowLabels(lblDCNUIPC, lblTodoNUIPC, *outcome.labels);
+    page.upper.resultDigit->setText(outcome.labels->dc);
+    page.upper.resultNumber->setText(outcome.labels->todo);
 }
 
-void TdlgMainMenu::ActionCheckNUIPCExecute() {
-    ShowResultMessage(CheckNUIPC(meNumberCheckNUIPC->fieldText(), meYearCheckNUIPC->fieldText(),
-                                 meDCCheckNUIPC->fieldText()));
+void TdlgMainMenu::CheckExecute(checkdigit::IdType type) {
+    const BuiltPage& page = PageOfType(type);
+    ShowResultMessage(page.description->verify(FieldTexts(page.lower)));
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@ add_library(tessalune_uilogic STATIC
     ${_ui}/FieldCounters.cpp
     ${_ui}/Hint.cpp
     ${_ui}/PageCommands.cpp
+    ${_ui}/PageDescriptions.cpp
     ${_ui}/PasteIntoGroup.cpp
     ${_ui}/WaveData.cpp)
 target_link_libraries(tessalune_uilogic PUBLIC Qt6::Core checkdigit)

@@ -113,7 +113,6 @@ TdlgMainMenu::TdlgMainMenu(const std::filesystem::path& settingsFolder,
     BuildFrame();
     BuildStatusBar();
     BuildPages();
-    ConnectFields();
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(0, 0);
@@ -220,10 +219,12 @@ void TdlgMainMenu::PageControlChange(int index) {
 
 // The first field of the visible page takes the keys at start and after a page switch.
 void TdlgMainMenu::FocusFirstField(int index) {
-    QWidget* const firstFields[] = {meNumberCalcBI,  meNumberCheckCC,  meNumberCheckIBAN1,
-                                    meNumberCalcNIF, meNumberCalcNISS, meNumberCalcNUIPC};
-    if (index >= 0 && index < static_cast<int>(std::size(firstFields)))
-        firstFields[index]->setFocus(Qt::TabFocusReason);
+    if (index < 0 || index >= static_cast<int>(pages_.size()))
+        return;
+    const BuiltPage& page = pages_[static_cast<std::size_t>(index)];
+    const BuiltGroup& first = page.upper.fields.empty() ? page.lower : page.upper;
+    if (!first.fields.empty())
+        first.fields.front()->setFocus(Qt::TabFocusReason);
 }
 
 void TdlgMainMenu::ApplicationEventsHint(const QString& hint) {
@@ -281,66 +282,34 @@ void TdlgMainMenu::BuildActions() {
     const QIcon check = GlyphIcon(QStringLiteral("check"));
     const QString calcCaption = QStringLiteral("Calcular");
     const QString checkCaption = QStringLiteral("Verificar");
-    ActionCalcBI = MakeAction("ActionCalcBI", calcCaption, QStringLiteral("|calcular DC de BI"));
-    ActionCheckBI = MakeAction("ActionCheckBI", checkCaption,
-                               QStringLiteral("|verificar DC de Bilhete de Identidade"));
-    ActionCheckCC = MakeAction("ActionCheckCC", checkCaption,
-                               QStringLiteral("|verificar os DC do Cartão de Cidadão"));
-    ActionCheckIBAN =
-        MakeAction("ActionCheckIBAN", checkCaption, QStringLiteral("|verificar os DC de IBAN"));
-    ActionCalcNIF = MakeAction("ActionCalcNIF", calcCaption, QStringLiteral("|calcular DC de NIF"));
-    ActionCheckNIF =
-        MakeAction("ActionCheckNIF", checkCaption, QStringLiteral("|verificar DC de NIF"));
-    ActionCalcNISS =
-        MakeAction("ActionCalcNISS", calcCaption, QStringLiteral("|calcular DC de NISS"));
-    ActionCheckNISS =
-        MakeAction("ActionCheckNISS", checkCaption, QStringLiteral("|verificar DC de NISS"));
-    ActionCalcNUIPC =
-        MakeAction("ActionCalcNUIPC", calcCaption, QStringLiteral("|calcular DC de NUIPC"));
-    ActionCheckNUIPC =
-        MakeAction("ActionCheckNUIPC", checkCaption, QStringLiteral("|verificar DC de NUIPC"));
+    // The page commands, page by page in the order of the tabs; every counter starts at zero,
+    // so every command starts disabled.
+    for (const PageDescription& description : PageDescriptions()) {
+        BuiltPage& page = pages_.emplace_back();
+        page.description = &description;
+        page.upper.description = &description.upper;
+        page.lower.description = &description.lower;
+        for (BuiltGroup* group : {&page.upper, &page.lower}) {
+            const PageGroup& command = *group->description;
+            if (command.command == CommandKind::none)
+                continue;
+            const bool calculate = command.command == CommandKind::calculate;
+            group->action = MakeAction(command.action, calculate ? calcCaption : checkCaption,
+                                       QString::fromUtf8(command.hint));
+            group->action->setIcon(calculate ? calc : check);
+            // The buttons show their caption from the icon text: with its mnemonic, Alt+C runs
+            // the visible page's "Calcular" and Alt+V its "Verificar", while Enter still only
+            // moves on.
+            group->action->setIconText(QLatin1Char('&') + group->action->text());
+            group->action->setEnabled(false);
+        }
+    }
     ActionInfo = MakeAction("ActionInfo", QStringLiteral("Informação..."), QString());
     ActionUpdates = MakeAction("ActionUpdates", QStringLiteral("Actualização..."), QString());
     ActionAcerca = MakeAction("ActionAcerca", QStringLiteral("Acerca..."), QString());
     ActionExit = MakeAction("ActionExit", QStringLiteral("Fechar"), QString());
     ActionExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
 
-    struct PageCommand {
-        QAction* action;
-        void (TdlgMainMenu::*update)();
-        void (TdlgMainMenu::*execute)();
-        const QIcon& glyph;
-    };
-    const PageCommand commands[] = {
-        {ActionCalcBI, &TdlgMainMenu::ActionCalcBIUpdate, &TdlgMainMenu::ActionCalcBIExecute, calc},
-        {ActionCheckBI, &TdlgMainMenu::ActionCheckBIUpdate, &TdlgMainMenu::ActionCheckBIExecute,
-         check},
-        {ActionCheckCC, &TdlgMainMenu::ActionCheckCCUpdate, &TdlgMainMenu::ActionCheckCCExecute,
-         check},
-        {ActionCheckIBAN, &TdlgMainMenu::ActionCheckIBANUpdate,
-         &TdlgMainMenu::ActionCheckIBANExecute, check},
-        {ActionCalcNIF, &TdlgMainMenu::ActionCalcNIFUpdate, &TdlgMainMenu::ActionCalcNIFExecute,
-         calc},
-        {ActionCheckNIF, &TdlgMainMenu::ActionCheckNIFUpdate, &TdlgMainMenu::ActionCheckNIFExecute,
-         check},
-        {ActionCalcNISS, &TdlgMainMenu::ActionCalcNISSUpdate, &TdlgMainMenu::ActionCalcNISSExecute,
-         calc},
-        {ActionCheckNISS, &TdlgMainMenu::ActionCheckNISSUpdate,
-         &TdlgMainMenu::ActionCheckNISSExecute, check},
-        {ActionCalcNUIPC, &TdlgMainMenu::ActionCalcNUIPCUpdate,
-         &TdlgMainMenu::ActionCalcNUIPCExecute, calc},
-        {ActionCheckNUIPC, &TdlgMainMenu::ActionCheckNUIPCUpdate,
-         &TdlgMainMenu::ActionCheckNUIPCExecute, check},
-    };
-    for (const PageCommand& command : commands) {
-        command.action->setIcon(command.glyph);
-        // The buttons show their caption from the icon text: with its mnemonic, Alt+C runs the
-        // visible page's "Calcular" and Alt+V its "Verificar", while Enter still only moves on.
-        command.action->setIconText(QLatin1Char('&') + command.action->text());
-        command.action->setEnabled(false); // every counter starts at zero
-        connect(command.action, &QAction::triggered, this,
-                [this, command] { RunCommand(command.action, command.update, command.execute); });
-    }
     connect(ActionExit, &QAction::triggered, this, [this] { ActionExitExecute(); });
     connect(ActionInfo, &QAction::triggered, this, [this] { ActionInfoExecute(); });
     connect(ActionUpdates, &QAction::triggered, this, [this] { ActionUpdatesExecute(); });
@@ -449,19 +418,6 @@ void TdlgMainMenu::BuildStatusBar() {
     attribution->setContentsMargins(4, 0, 4, 0);
     attribution->setFixedWidth(qMax(kAttributionWidth, attribution->sizeHint().width()));
     bar->addWidget(attribution);
-}
-
-void TdlgMainMenu::ApplicationIdle() {
-    ActionCalcBIUpdate();
-    ActionCheckBIUpdate();
-    ActionCheckCCUpdate();
-    ActionCheckIBANUpdate();
-    ActionCalcNIFUpdate();
-    ActionCheckNIFUpdate();
-    ActionCalcNISSUpdate();
-    ActionCheckNISSUpdate();
-    ActionCalcNUIPCUpdate();
-    ActionCheckNUIPCUpdate();
 }
 
 void TdlgMainMenu::RunCommand(QAction* action, void (TdlgMainMenu::*updateHandler)(),

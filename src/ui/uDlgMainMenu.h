@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/FieldCounters.h"
+#include "ui/PageDescriptions.h"
 #include "ui/ResultMessage.h"
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -32,6 +34,26 @@ class MaskEdit;
 class MBoxDlg;
 class UpdateEntry;
 class WaveList;
+
+enum class GroupSide { upper, lower };
+
+// A group box of a page as built: its description and the widgets its handlers use.
+struct BuiltGroup {
+    const PageGroup* description = nullptr;
+    std::vector<const Piece*> pieces; // the group's fields, in order
+    std::vector<QLineEdit*> fields;   // their widgets
+    QLabel* resultDigit = nullptr;
+    QLabel* resultNumber = nullptr;
+    QAction* action = nullptr;
+};
+
+struct BuiltPage {
+    const PageDescription* description = nullptr;
+    BuiltGroup upper;
+    BuiltGroup lower;
+
+    BuiltGroup& Side(GroupSide side) { return side == GroupSide::upper ? upper : lower; }
+};
 
 class TdlgMainMenu : public QMainWindow {
     Q_OBJECT
@@ -83,14 +105,14 @@ private:
     void BuildMenus();
     void BuildFrame();
     void BuildStatusBar();
+    // Every page from its description (PageDescriptions): outline, pieces, command buttons,
+    // paste groups and tab order, with each field and command wired to its handlers.
     void BuildPages();
-    void BuildPageBI(QGroupBox* upper, QGroupBox* lower);
-    void BuildPageCC(QGroupBox* upper, QGroupBox* lower);
-    void BuildPageIBAN(QGroupBox* upper, QGroupBox* lower);
-    void BuildPageNIF(QGroupBox* upper, QGroupBox* lower);
-    void BuildPageNISS(QGroupBox* upper, QGroupBox* lower);
-    void BuildPageNUIPC(QGroupBox* upper, QGroupBox* lower);
-    void ConnectFields();
+    void BuildGroup(QGroupBox* box, BuiltGroup& group);
+    // The described handlers of one page, for wiring its fields and commands.
+    struct DescribedHandlers;
+    static const DescribedHandlers& HandlersOf(checkdigit::IdType type);
+    void ConnectPage(const BuiltPage& page);
     QAction* MakeAction(const char* name, const QString& caption, const QString& hint);
     // Runs a page command: its update handler once more, then, if enabled, its execute
     // handler, with escaping errors shown in the standard error box.
@@ -103,51 +125,62 @@ private:
     void ActionUpdatesExecute();
     void ActionAcercaExecute();
 
-    // Field change handlers: each recomputes its own counter.
-    void meNumberCalcBIChange();
-    void meNumberCheckBIChange();
-    void meDCCheckBIChange();
-    void meNumberCheckCCChange();
-    void meLetrasCheckCCChange();
-    void meNumberCheckIBAN1Change();
-    void meNumberCalcNIFChange();
-    void meNumberCheckNIFChange();
-    void meNumberCalcNISSChange();
-    void meNumberCheckNISSChange();
-    void meDCCheckNISSChange();
-    void meNumberCalcNUIPCChange();
-    void meYearCalcNUIPCChange();
-    void meNumberCheckNUIPCChange();
-    void meYearCheckNUIPCChange();
-    void meDCCheckNUIPCChange();
+    // The one handler of each kind, for every page: a field's counter, the clearing of a
+    // Calcular result, a command's enabled state, and the two commands.
+    void FieldChange(checkdigit::IdType type, GroupSide side, std::size_t field);
+    void CalcKeyPress(checkdigit::IdType type, QChar key);
+    void CommandUpdate(checkdigit::IdType type, GroupSide side);
+    void CalcExecute(checkdigit::IdType type);
+    void CheckExecute(checkdigit::IdType type);
+    BuiltPage& PageOfType(checkdigit::IdType type);
+    static QString FieldText(const QLineEdit* field);
+    static std::vector<QString> FieldTexts(const BuiltGroup& group);
 
-    // Key handlers of the Calcular inputs.
-    void meNumberCalcBIKeyPress(QChar key);
-    void meNumberCalcNIFKeyPress(QChar key);
-    void meNumberCalcNISSKeyPress(QChar key);
-    void meNumberCalcNUIPCKeyPress(QChar key);
+    using IdType = checkdigit::IdType;
+    // The handlers by their described names, each forwarding to the one of its kind.
+    void meNumberCalcBIChange() { FieldChange(IdType::bi, GroupSide::upper, 0); }
+    void meNumberCheckBIChange() { FieldChange(IdType::bi, GroupSide::lower, 0); }
+    void meDCCheckBIChange() { FieldChange(IdType::bi, GroupSide::lower, 1); }
+    void meNumberCheckCCChange() { FieldChange(IdType::cc, GroupSide::lower, 0); }
+    void meLetrasCheckCCChange() { FieldChange(IdType::cc, GroupSide::lower, 1); }
+    void meNumberCheckIBAN1Change() { FieldChange(IdType::iban, GroupSide::lower, 0); }
+    void meNumberCalcNIFChange() { FieldChange(IdType::nif, GroupSide::upper, 0); }
+    void meNumberCheckNIFChange() { FieldChange(IdType::nif, GroupSide::lower, 0); }
+    void meNumberCalcNISSChange() { FieldChange(IdType::niss, GroupSide::upper, 0); }
+    void meNumberCheckNISSChange() { FieldChange(IdType::niss, GroupSide::lower, 0); }
+    void meDCCheckNISSChange() { FieldChange(IdType::niss, GroupSide::lower, 1); }
+    void meNumberCalcNUIPCChange() { FieldChange(IdType::nuipc, GroupSide::upper, 0); }
+    void meYearCalcNUIPCChange() { FieldChange(IdType::nuipc, GroupSide::upper, 1); }
+    void meNumberCheckNUIPCChange() { FieldChange(IdType::nuipc, GroupSide::lower, 0); }
+    void meYearCheckNUIPCChange() { FieldChange(IdType::nuipc, GroupSide::lower, 1); }
+    void meDCCheckNUIPCChange() { FieldChange(IdType::nuipc, GroupSide::lower, 2); }
 
-    // Page commands.
-    void ActionCalcBIUpdate();
-    void ActionCheckBIUpdate();
-    void ActionCheckCCUpdate();
-    void ActionCheckIBANUpdate();
-    void ActionCalcNIFUpdate();
-    void ActionCheckNIFUpdate();
-    void ActionCalcNISSUpdate();
-    void ActionCheckNISSUpdate();
-    void ActionCalcNUIPCUpdate();
-    void ActionCheckNUIPCUpdate();
-    void ActionCalcBIExecute();
-    void ActionCheckBIExecute();
-    void ActionCheckCCExecute();
-    void ActionCheckIBANExecute();
-    void ActionCalcNIFExecute();
-    void ActionCheckNIFExecute();
-    void ActionCalcNISSExecute();
-    void ActionCheckNISSExecute();
-    void ActionCalcNUIPCExecute();
-    void ActionCheckNUIPCExecute();
+    void meNumberCalcBIKeyPress(QChar key) { CalcKeyPress(IdType::bi, key); }
+    void meNumberCalcNIFKeyPress(QChar key) { CalcKeyPress(IdType::nif, key); }
+    void meNumberCalcNISSKeyPress(QChar key) { CalcKeyPress(IdType::niss, key); }
+    // Serves both the NUIPC number and year.
+    void meNumberCalcNUIPCKeyPress(QChar key) { CalcKeyPress(IdType::nuipc, key); }
+
+    void ActionCalcBIUpdate() { CommandUpdate(IdType::bi, GroupSide::upper); }
+    void ActionCheckBIUpdate() { CommandUpdate(IdType::bi, GroupSide::lower); }
+    void ActionCheckCCUpdate() { CommandUpdate(IdType::cc, GroupSide::lower); }
+    void ActionCheckIBANUpdate() { CommandUpdate(IdType::iban, GroupSide::lower); }
+    void ActionCalcNIFUpdate() { CommandUpdate(IdType::nif, GroupSide::upper); }
+    void ActionCheckNIFUpdate() { CommandUpdate(IdType::nif, GroupSide::lower); }
+    void ActionCalcNISSUpdate() { CommandUpdate(IdType::niss, GroupSide::upper); }
+    void ActionCheckNISSUpdate() { CommandUpdate(IdType::niss, GroupSide::lower); }
+    void ActionCalcNUIPCUpdate() { CommandUpdate(IdType::nuipc, GroupSide::upper); }
+    void ActionCheckNUIPCUpdate() { CommandUpdate(IdType::nuipc, GroupSide::lower); }
+    void ActionCalcBIExecute() { CalcExecute(IdType::bi); }
+    void ActionCheckBIExecute() { CheckExecute(IdType::bi); }
+    void ActionCheckCCExecute() { CheckExecute(IdType::cc); }
+    void ActionCheckIBANExecute() { CheckExecute(IdType::iban); }
+    void ActionCalcNIFExecute() { CalcExecute(IdType::nif); }
+    void ActionCheckNIFExecute() { CheckExecute(IdType::nif); }
+    void ActionCalcNISSExecute() { CalcExecute(IdType::niss); }
+    void ActionCheckNISSExecute() { CheckExecute(IdType::niss); }
+    void ActionCalcNUIPCExecute() { CalcExecute(IdType::nuipc); }
+    void ActionCheckNUIPCExecute() { CheckExecute(IdType::nuipc); }
 
     std::filesystem::path settingsFolder_;
     FieldCounters counters_;
@@ -162,16 +195,6 @@ private:
 
     // The action list and its actions.
     QObject* ActionManager_ = nullptr;
-    QAction* ActionCalcBI = nullptr;
-    QAction* ActionCheckBI = nullptr;
-    QAction* ActionCheckCC = nullptr;
-    QAction* ActionCheckIBAN = nullptr;
-    QAction* ActionCalcNIF = nullptr;
-    QAction* ActionCheckNIF = nullptr;
-    QAction* ActionCalcNISS = nullptr;
-    QAction* ActionCheckNISS = nullptr;
-    QAction* ActionCalcNUIPC = nullptr;
-    QAction* ActionCheckNUIPC = nullptr;
     QAction* ActionInfo = nullptr;
     QAction* ActionUpdates = nullptr;
     QAction* ActionAcerca = nullptr;
@@ -184,32 +207,8 @@ private:
     QLabel* statusPanel0_ = nullptr;
     QTextBrowser* formulaPanes_[6] = {};
 
-    // Fields and result labels.
-    MaskEdit* meNumberCalcBI = nullptr;
-    MaskEdit* meNumberCheckBI = nullptr;
-    MaskEdit* meDCCheckBI = nullptr;
-    QLabel* lblDCBI = nullptr;
-    QLabel* lblTodoBI = nullptr;
-    MaskEdit* meNumberCheckCC = nullptr;
-    MaskEdit* meLetrasCheckCC = nullptr;
-    MaskEdit* meNumberCheckIBAN1 = nullptr;
-    QLineEdit* edtNumberCheckIBAN2 = nullptr;
-    MaskEdit* meNumberCalcNIF = nullptr;
-    MaskEdit* meNumberCheckNIF = nullptr;
-    QLabel* lblDCNIF = nullptr;
-    QLabel* lblTodoNIF = nullptr;
-    MaskEdit* meNumberCalcNISS = nullptr;
-    MaskEdit* meNumberCheckNISS = nullptr;
-    MaskEdit* meDCCheckNISS = nullptr;
-    QLabel* lblDCNISS = nullptr;
-    QLabel* lblTodoNISS = nullptr;
-    MaskEdit* meNumberCalcNUIPC = nullptr;
-    MaskEdit* meYearCalcNUIPC = nullptr;
-    MaskEdit* meNumberCheckNUIPC = nullptr;
-    MaskEdit* meYearCheckNUIPC = nullptr;
-    MaskEdit* meDCCheckNUIPC = nullptr;
-    QLabel* lblDCNUIPC = nullptr;
-    QLabel* lblTodoNUIPC = nullptr;
+    // The pages as built, in the order of their tabs.
+    std::vector<BuiltPage> pages_;
 };
 
 } // namespace ui

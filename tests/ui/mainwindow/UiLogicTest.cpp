@@ -4,6 +4,7 @@
 #include "ui/FieldCounters.h"
 #include "ui/Hint.h"
 #include "ui/PageCommands.h"
+#include "ui/PageDescriptions.h"
 #include "ui/WaveData.h"
 
 #include "checkdigit/checkdigit.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
+#include <string>
 
 using namespace ui;
 
@@ -159,65 +162,109 @@ INSTANTIATE_TEST_SUITE_P(Counters, Counting,
                                          CountCase{"5ÇZ7", 3}, CountCase{"éa", 1},
                                          CountCase{"ES91-", 4}, CountCase{"\t12\n", 2}));
 
+namespace {
+
+using checkdigit::IdType;
+
+// Whether the page's Calcular (upper group) or Verificar (lower group) may run.
+bool CalcEnabled(IdType type, const FieldCounters& c) {
+    return CommandEnabled(PageOf(type).upper, c);
+}
+bool CheckEnabled(IdType type, const FieldCounters& c, const QString& secondField = QString()) {
+    const QString texts[] = {QString(), secondField};
+    return CommandEnabled(PageOf(type).lower, c, texts);
+}
+
+} // namespace
+
 TEST(Enabling, ThresholdsOfEveryPageCommand) {
     FieldCounters c;
-    EXPECT_FALSE(CalcBIEnabled(c));
+    EXPECT_FALSE(CalcEnabled(IdType::bi, c));
     c.contaNCalcBI = 5;
-    EXPECT_FALSE(CalcBIEnabled(c));
+    EXPECT_FALSE(CalcEnabled(IdType::bi, c));
     c.contaNCalcBI = 6;
-    EXPECT_TRUE(CalcBIEnabled(c));
+    EXPECT_TRUE(CalcEnabled(IdType::bi, c));
 
     c.contaNCheckBI = 6;
-    EXPECT_FALSE(CheckBIEnabled(c));
+    EXPECT_FALSE(CheckEnabled(IdType::bi, c));
     c.contaDCheckBI = 1;
-    EXPECT_TRUE(CheckBIEnabled(c));
+    EXPECT_TRUE(CheckEnabled(IdType::bi, c));
     c.contaNCheckBI = 5;
-    EXPECT_FALSE(CheckBIEnabled(c));
+    EXPECT_FALSE(CheckEnabled(IdType::bi, c));
 
     c.contaNCheckCC = 8;
     c.contaLCheckCC = 3;
-    EXPECT_FALSE(CheckCCEnabled(c));
+    EXPECT_FALSE(CheckEnabled(IdType::cc, c));
     c.contaLCheckCC = 4;
-    EXPECT_TRUE(CheckCCEnabled(c));
+    EXPECT_TRUE(CheckEnabled(IdType::cc, c));
     c.contaNCheckCC = 7;
-    EXPECT_FALSE(CheckCCEnabled(c));
+    EXPECT_FALSE(CheckEnabled(IdType::cc, c));
 
     c.contaNCheckIBAN = 4;
-    EXPECT_FALSE(CheckIBANEnabled(c, QStringLiteral("1")));
-    EXPECT_TRUE(CheckIBANEnabled(c, QStringLiteral("  ")));
+    EXPECT_FALSE(CheckEnabled(IdType::iban, c, QStringLiteral("1")));
+    EXPECT_TRUE(CheckEnabled(IdType::iban, c, QStringLiteral("  ")));
     c.contaNCheckIBAN = 3;
-    EXPECT_FALSE(CheckIBANEnabled(c, QStringLiteral("123")));
+    EXPECT_FALSE(CheckEnabled(IdType::iban, c, QStringLiteral("123")));
 
     c.contaNCalcNIF = 7;
     c.contaNCheckNIF = 8;
-    EXPECT_FALSE(CalcNIFEnabled(c));
-    EXPECT_FALSE(CheckNIFEnabled(c));
+    EXPECT_FALSE(CalcEnabled(IdType::nif, c));
+    EXPECT_FALSE(CheckEnabled(IdType::nif, c));
     c.contaNCalcNIF = 8;
     c.contaNCheckNIF = 9;
-    EXPECT_TRUE(CalcNIFEnabled(c));
-    EXPECT_TRUE(CheckNIFEnabled(c));
+    EXPECT_TRUE(CalcEnabled(IdType::nif, c));
+    EXPECT_TRUE(CheckEnabled(IdType::nif, c));
 
     c.contaNCalcNISS = 9;
-    EXPECT_FALSE(CalcNISSEnabled(c));
+    EXPECT_FALSE(CalcEnabled(IdType::niss, c));
     c.contaNCalcNISS = 10;
-    EXPECT_TRUE(CalcNISSEnabled(c));
+    EXPECT_TRUE(CalcEnabled(IdType::niss, c));
     c.contaNCheckNISS = 10;
-    EXPECT_FALSE(CheckNISSEnabled(c));
+    EXPECT_FALSE(CheckEnabled(IdType::niss, c));
     c.contaDCheckNISS = 1;
-    EXPECT_TRUE(CheckNISSEnabled(c));
+    EXPECT_TRUE(CheckEnabled(IdType::niss, c));
 
     c.contaNCalcNUIPC = 1;
     c.contaYCalcNUIPC = 1;
-    EXPECT_FALSE(CalcNUIPCEnabled(c));
+    EXPECT_FALSE(CalcEnabled(IdType::nuipc, c));
     c.contaYCalcNUIPC = 2;
-    EXPECT_TRUE(CalcNUIPCEnabled(c));
+    EXPECT_TRUE(CalcEnabled(IdType::nuipc, c));
     c.contaNCheckNUIPC = 1;
     c.contaYCheckNUIPC = 2;
-    EXPECT_FALSE(CheckNUIPCEnabled(c));
+    EXPECT_FALSE(CheckEnabled(IdType::nuipc, c));
     c.contaDCheckNUIPC = 1;
-    EXPECT_TRUE(CheckNUIPCEnabled(c));
+    EXPECT_TRUE(CheckEnabled(IdType::nuipc, c));
     c.contaYCheckNUIPC = 1;
-    EXPECT_FALSE(CheckNUIPCEnabled(c));
+    EXPECT_FALSE(CheckEnabled(IdType::nuipc, c));
+}
+
+// The pages are built from these rows alone, so a row that misses a piece would show a page
+// without a field, a command without a rule or a Calcular without its result.
+TEST(PageRows, EveryIdentifierHasOneWholePage) {
+    std::set<std::string> names;
+    std::set<IdType> types;
+    for (const PageDescription& page : PageDescriptions()) {
+        const std::string title(checkdigit::IdentifierOf(page.type).title);
+        EXPECT_TRUE(types.insert(page.type).second) << title;
+        EXPECT_EQ(page.lower.command, CommandKind::verify) << title;
+        EXPECT_NE(page.verify, nullptr) << title;
+        const bool calculates = page.upper.command == CommandKind::calculate;
+        EXPECT_EQ(page.calculate != nullptr, calculates) << title;
+        EXPECT_EQ(page.upper.resultDigit != nullptr, calculates) << title;
+        EXPECT_EQ(page.upper.examples.empty(), calculates) << title;
+        for (const PageGroup* group : {&page.upper, &page.lower}) {
+            int fields = 0;
+            for (const Piece& piece : group->pieces) {
+                EXPECT_TRUE(names.insert(piece.name).second) << piece.name;
+                fields += IsField(piece) ? 1 : 0;
+                if (piece.kind == PieceKind::maskField) {
+                    EXPECT_NE(piece.counter, nullptr) << piece.name;
+                }
+            }
+            EXPECT_EQ(fields > 0, group->command != CommandKind::none) << title;
+        }
+    }
+    EXPECT_EQ(types.size(), checkdigit::Identifiers().size());
 }
 
 TEST(Clearing, OnlyBackspaceAndDigitsClearResults) {

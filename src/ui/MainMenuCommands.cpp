@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <functional>
 
 namespace ui {
 
@@ -29,7 +30,7 @@ struct TdlgMainMenu::DescribedHandlers {
     Handler checkExecute = nullptr;
 };
 
-const TdlgMainMenu::DescribedHandlers& TdlgMainMenu::HandlersOf(checkdigit::IdType type) {
+const TdlgMainMenu::DescribedHandlers* TdlgMainMenu::HandlersOf(checkdigit::IdType type) {
     using T = TdlgMainMenu;
     static const DescribedHandlers handlers[] = {
         {IdType::bi,
@@ -83,9 +84,9 @@ const TdlgMainMenu::DescribedHandlers& TdlgMainMenu::HandlersOf(checkdigit::IdTy
     };
     for (const DescribedHandlers& page : handlers) {
         if (page.type == type)
-            return page;
+            return &page;
     }
-    return handlers[0]; // unreachable: every page has its row
+    return nullptr;
 }
 
 namespace {
@@ -104,42 +105,65 @@ void UpperCaseWhileTyping(QLineEdit* field) {
 
 } // namespace
 
-void TdlgMainMenu::ConnectPage(const BuiltPage& page) {
-    const DescribedHandlers& handlers = HandlersOf(page.description->type);
-    const auto connectGroup = [this](const BuiltGroup& group, const std::array<Handler, 3>& changes,
-                                     Handler updateHandler, Handler executeHandler) {
+// Each field and command reaches its handler by the described name where the page has one,
+// and the handler of its kind directly where it has none (a page added after the described
+// six).
+void TdlgMainMenu::ConnectPage(BuiltPage& page) {
+    const checkdigit::IdType type = page.description->type;
+    const DescribedHandlers* described = HandlersOf(type);
+    const auto named = [this](Handler handler, std::function<void()> otherwise) {
+        return handler ? std::function<void()>([this, handler] { (this->*handler)(); })
+                       : std::move(otherwise);
+    };
+    for (const GroupSide side : {GroupSide::upper, GroupSide::lower}) {
+        BuiltGroup& group = page.Side(side);
+        const bool upper = side == GroupSide::upper;
         for (std::size_t i = 0; i < group.fields.size(); ++i) {
             QLineEdit* field = group.fields[i];
-            if (auto* masked = qobject_cast<MaskEdit*>(field)) {
-                connect(masked, &MaskEdit::changed, this, changes.at(i));
-            } else if (group.pieces[i]->upperCase) {
-                UpperCaseWhileTyping(field);
+            auto* masked = qobject_cast<MaskEdit*>(field);
+            if (masked == nullptr) {
+                if (group.pieces[i]->upperCase)
+                    UpperCaseWhileTyping(field);
+                continue;
             }
+            if (group.pieces[i]->counter == nullptr)
+                continue;
+            const Handler change =
+                described ? (upper ? described->upperChanges : described->lowerChanges).at(i)
+                          : nullptr;
+            connect(masked, &MaskEdit::changed, this,
+                    named(change, [this, type, side, i] { FieldChange(type, side, i); }));
         }
-        if (group.action != nullptr) {
-            QAction* action = group.action;
-            connect(action, &QAction::triggered, this,
-                    [this, action, updateHandler, executeHandler] {
-                        RunCommand(action, updateHandler, executeHandler);
-                    });
-        }
-    };
-    connectGroup(page.upper, handlers.upperChanges, handlers.calcUpdate, handlers.calcExecute);
-    connectGroup(page.lower, handlers.lowerChanges, handlers.checkUpdate, handlers.checkExecute);
-    if (page.upper.description->command == CommandKind::calculate) {
-        for (QLineEdit* field : page.upper.fields) {
-            if (auto* masked = qobject_cast<MaskEdit*>(field))
-                connect(masked, &MaskEdit::keyTyped, this, handlers.calcKeyPress);
-        }
+        if (group.action == nullptr)
+            continue;
+        group.update =
+            named(described ? (upper ? described->calcUpdate : described->checkUpdate) : nullptr,
+                  [this, type, side] { CommandUpdate(type, side); });
+        group.execute =
+            named(described ? (upper ? described->calcExecute : described->checkExecute) : nullptr,
+                  [this, type, upper] { upper ? CalcExecute(type) : CheckExecute(type); });
+        connect(group.action, &QAction::triggered, this,
+                [this, type, side] { RunCommand(PageOfType(type).Side(side)); });
+    }
+    if (page.upper.description->command != CommandKind::calculate)
+        return;
+    for (QLineEdit* field : page.upper.fields) {
+        auto* masked = qobject_cast<MaskEdit*>(field);
+        if (masked == nullptr)
+            continue;
+        if (described && described->calcKeyPress)
+            connect(masked, &MaskEdit::keyTyped, this, described->calcKeyPress);
+        else
+            connect(masked, &MaskEdit::keyTyped, this,
+                    [this, type](QChar key) { CalcKeyPress(type, key); });
     }
 }
 
 void TdlgMainMenu::ApplicationIdle() {
     for (const BuiltPage& page : pages_) {
-        const DescribedHandlers& handlers = HandlersOf(page.description->type);
-        for (const Handler updateHandler : {handlers.calcUpdate, handlers.checkUpdate}) {
-            if (updateHandler != nullptr)
-                (this->*updateHandler)();
+        for (const BuiltGroup* group : {&page.upper, &page.lower}) {
+            if (group->update)
+                group->update();
         }
     }
 }

@@ -245,13 +245,16 @@ bool CommandEnabled(const PageGroup& group, const FieldCounters& counters, Field
         if (!IsField(piece))
             continue;
         const std::size_t at = index++;
-        if (piece.counter != nullptr) {
-            const int count = counters.*piece.counter;
-            if (count < piece.least || count > piece.most)
+        const QString text = at < texts.size() ? texts[at] : QString();
+        if (piece.kind == PieceKind::freeField) {
+            if (text.size() < piece.least)
                 return false;
-        } else if (at >= texts.size() || texts[at].size() < piece.least) {
-            return false;
+            continue;
         }
+        const int count =
+            piece.counter != nullptr ? counters.*piece.counter : CountFieldChars(text);
+        if (count < piece.least || count > piece.most)
+            return false;
     }
     return true;
 }

@@ -33,9 +33,10 @@ struct Piece {
     int x = 0;
     int y = 0;
     int width = 0; // fields only
-    // Fields only: the counter that its change handler keeps (nullptr for a field without
-    // one), and the range of that counter in which the group's command may run. A field
-    // without a counter is judged by the untrimmed length of its text against `least`.
+    // Fields only: the window's counter that its change handler keeps, and the range of the
+    // count in which the group's command may run. A masked field without a named counter is
+    // counted from its text when the command's state is computed; a plain field is judged by
+    // the untrimmed length of its text against `least` alone.
     int FieldCounters::*counter = nullptr;
     int least = 0;
     int most = 0;
@@ -76,9 +77,9 @@ struct PageDescription {
 std::span<const PageDescription> PageDescriptions();
 const PageDescription& PageOf(checkdigit::IdType type);
 
-// Whether a group's command may run: every counted field within its range, every field
-// without a counter at least `least` characters long. `texts` holds the group's field
-// texts in order; only fields without a counter read theirs.
+// Whether a group's command may run: every counted field within its range, every plain field
+// at least `least` characters long. `texts` holds the group's field texts in order; only the
+// fields without a named counter read theirs.
 bool CommandEnabled(const PageGroup& group, const FieldCounters& counters, FieldTexts texts = {});
 
 // The fields of a group, in order (the pieces that take input).

@@ -420,13 +420,12 @@ void TdlgMainMenu::BuildStatusBar() {
     bar->addWidget(attribution);
 }
 
-void TdlgMainMenu::RunCommand(QAction* action, void (TdlgMainMenu::*updateHandler)(),
-                              void (TdlgMainMenu::*executeHandler)()) {
-    (this->*updateHandler)();
-    if (!action->isEnabled()) {
+void TdlgMainMenu::RunCommand(const BuiltGroup& command) {
+    command.update();
+    if (!command.action->isEnabled()) {
         return;
     }
-    RunHandler([this, executeHandler] { (this->*executeHandler)(); });
+    RunHandler(command.execute);
 }
 
 void TdlgMainMenu::ShowResultMessage(MessageKind kind, MessageSound sound, const QString& caption,

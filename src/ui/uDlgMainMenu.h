@@ -45,6 +45,9 @@ struct BuiltGroup {
     QLabel* resultDigit = nullptr;
     QLabel* resultNumber = nullptr;
     QAction* action = nullptr;
+    // The command's update and execute handlers.
+    std::function<void()> update;
+    std::function<void()> execute;
 };
 
 struct BuiltPage {
@@ -111,13 +114,13 @@ private:
     void BuildGroup(QGroupBox* box, BuiltGroup& group);
     // The described handlers of one page, for wiring its fields and commands.
     struct DescribedHandlers;
-    static const DescribedHandlers& HandlersOf(checkdigit::IdType type);
-    void ConnectPage(const BuiltPage& page);
+    // nullptr for a page without described handlers.
+    static const DescribedHandlers* HandlersOf(checkdigit::IdType type);
+    void ConnectPage(BuiltPage& page);
     QAction* MakeAction(const char* name, const QString& caption, const QString& hint);
     // Runs a page command: its update handler once more, then, if enabled, its execute
     // handler, with escaping errors shown in the standard error box.
-    void RunCommand(QAction* action, void (TdlgMainMenu::*updateHandler)(),
-                    void (TdlgMainMenu::*executeHandler)());
+    void RunCommand(const BuiltGroup& command);
 
     // Menu commands.
     void ActionExitExecute();

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -257,12 +258,16 @@ TEST(PageRows, EveryIdentifierHasOneWholePage) {
             for (const Piece& piece : group->pieces) {
                 EXPECT_TRUE(names.insert(piece.name).second) << piece.name;
                 fields += IsField(piece) ? 1 : 0;
-                if (piece.kind == PieceKind::maskField) {
-                    EXPECT_NE(piece.counter, nullptr) << piece.name;
-                }
             }
             EXPECT_EQ(fields > 0, group->command != CommandKind::none) << title;
         }
+        // A number opened from a list fills the Verificar fields part by part.
+        const checkdigit::Identifier& identifier = checkdigit::IdentifierOf(page.type);
+        const auto isField = [](const Piece& piece) { return IsField(piece); };
+        EXPECT_EQ(checkdigit::ValueParts(identifier, identifier.example).size(),
+                  static_cast<std::size_t>(
+                      std::count_if(page.lower.pieces.begin(), page.lower.pieces.end(), isField)))
+            << title;
     }
     EXPECT_EQ(types.size(), checkdigit::Identifiers().size());
 }

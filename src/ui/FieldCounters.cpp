@@ -2,18 +2,22 @@
 
 namespace ui {
 
-int CountFieldChars(const QString& fieldText) {
+QString TrimBlanks(const QString& text) {
     qsizetype begin = 0;
-    qsizetype end = fieldText.size();
-    while (begin < end && fieldText[begin].unicode() <= 32) {
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32) {
         ++begin;
     }
-    while (end > begin && fieldText[end - 1].unicode() <= 32) {
+    while (end > begin && text[end - 1].unicode() <= 32) {
         --end;
     }
+    return text.mid(begin, end - begin);
+}
+
+int CountFieldChars(const QString& fieldText) {
     int count = 0;
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = fieldText[i].unicode();
+    for (const QChar character : TrimBlanks(fieldText)) {
+        const char16_t c = character.unicode();
         const bool digit = c >= u'0' && c <= u'9';
         const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
         if (digit || letter) {

@@ -7,6 +7,10 @@
 
 namespace ui {
 
+// The text without the blanks around it: the characters up to and including the space, as
+// the engine trims a number before converting it.
+QString TrimBlanks(const QString& text);
+
 // Letters and digits (ASCII only) in a field's text: blanks, punctuation and accented
 // letters do not count.
 int CountFieldChars(const QString& fieldText);

@@ -75,7 +75,8 @@ void TdlgMainMenu::BuildPages() {
         const PageOutline outline =
             MakePageOutline(number, QString::fromUtf8(description.upper.caption),
                             QString::fromUtf8(description.lower.caption));
-        formulaPanes_[number - 1] = outline.formula;
+        // Each page has its picture, notes and formula in the content (ContentPages).
+        formulaPanes_.at(static_cast<std::size_t>(number - 1)) = outline.formula;
         const std::string_view title = checkdigit::IdentifierOf(description.type).title;
         PageControl->addTab(outline.page, QString::fromUtf8(title.data(), title.size()));
         BuildGroup(outline.upper, page.upper);

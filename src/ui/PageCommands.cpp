@@ -1,6 +1,7 @@
 #include "ui/PageCommands.h"
 
 #include "checkdigit/checkdigit.h"
+#include "ui/FieldCounters.h"
 
 #include <string>
 
@@ -14,19 +15,6 @@ const QString kCheckValues = QStringLiteral("\r\rVerifique os valores introduzid
 
 std::string Std(const QString& text) {
     return text.toStdString();
-}
-
-// Blanks are the characters up to and including the space, as in the engine's trimming.
-QString TrimBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32) {
-        ++begin;
-    }
-    while (end > begin && text[end - 1].unicode() <= 32) {
-        --end;
-    }
-    return text.mid(begin, end - begin);
 }
 
 ResultMessage Correct(MessageSound sound, const QString& text) {

@@ -42,6 +42,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -184,9 +186,10 @@ void TdlgMainMenu::ShowStartupInformation(std::unique_ptr<TdlgInformation> infor
     // Destroying the dialog stores its position and check box.
 }
 
-std::array<QTextEdit*, 6> TdlgMainMenu::FormulaPanes() const {
-    return {formulaPanes_[0], formulaPanes_[1], formulaPanes_[2],
-            formulaPanes_[3], formulaPanes_[4], formulaPanes_[5]};
+std::array<QTextEdit*, content::kPageCount> TdlgMainMenu::FormulaPanes() const {
+    std::array<QTextEdit*, content::kPageCount> panes{};
+    std::copy(formulaPanes_.begin(), formulaPanes_.end(), panes.begin());
+    return panes;
 }
 
 void TdlgMainMenu::FormDestroy() {

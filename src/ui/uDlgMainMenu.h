@@ -5,6 +5,7 @@
 #include "ui/FieldCounters.h"
 #include "ui/PageDescriptions.h"
 #include "ui/ResultMessage.h"
+#include "ui/content/ContentPages.h"
 
 #include <QMainWindow>
 #include <array>
@@ -93,7 +94,7 @@ private:
     // Window handlers.
     void FormCreate(std::unique_ptr<TdlgInformation> startupInformation);
     void ShowStartupInformation(std::unique_ptr<TdlgInformation> information);
-    std::array<QTextEdit*, 6> FormulaPanes() const;
+    std::array<QTextEdit*, content::kPageCount> FormulaPanes() const;
     void FormDestroy();
     void FormShow();
     bool FormKeyPress(QKeyEvent* event);
@@ -208,7 +209,7 @@ private:
     QLabel* imgRight = nullptr;
     QTextBrowser* reNotes = nullptr;
     QLabel* statusPanel0_ = nullptr;
-    QTextBrowser* formulaPanes_[6] = {};
+    std::array<QTextBrowser*, content::kPageCount> formulaPanes_{};
 
     // The pages as built, in the order of their tabs.
     std::vector<BuiltPage> pages_;

@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "WindowFixture.h"
 
+#include "ui/PageDescriptions.h"
 #include "ui/StyleManager.h"
 #include "ui/content/ContentPages.h"
 #include "ui/content/ContentResources.h"
@@ -75,6 +76,7 @@ class ContentTest : public QObject {
     Q_OBJECT
 private slots:
     void firstShowingLoadsPictureAndFormulas();
+    void everyPageHasItsContent();
     void sidePanelFollowsThePage();
     void referenceLinkOpensOnReleaseOnly_data();
     void referenceLinkOpensOnReleaseOnly();
@@ -112,6 +114,15 @@ void ContentTest::firstShowingLoadsPictureAndFormulas() {
     tabs->setCurrentIndex(0);
     QCOMPARE(Picture(window.findChild<QLabel*>(QStringLiteral("imgRight"))),
              ResourcePicture("BILHETE_IDENTIDADE"));
+}
+
+// A page row without its picture, notes and formula (or content without its page) would show
+// another page's side panel.
+void ContentTest::everyPageHasItsContent() {
+    QCOMPARE(ui::PageDescriptions().size(), static_cast<std::size_t>(content::kPageCount));
+    WindowFixture fixture;
+    QCOMPARE(fixture.window().findChild<QTabWidget*>(QStringLiteral("PageControl"))->count(),
+             content::kPageCount);
 }
 
 void ContentTest::sidePanelFollowsThePage() {

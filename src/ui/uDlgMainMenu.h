@@ -105,12 +105,13 @@ private:
     // Frame.
     void PlaceFormScaler();
     void FormScalerExitResize(double sx, double sy);
+    // Also starts pages_: a row per page description, holding its commands.
     void BuildActions();
     void BuildMenus();
     void BuildFrame();
     void BuildStatusBar();
-    // Every page from its description (PageDescriptions): outline, pieces, command buttons,
-    // paste groups and tab order, with each field and command wired to its handlers.
+    // Every page of pages_ from its description (PageDescriptions): outline, pieces, command
+    // buttons, paste groups and tab order, with each field and command wired to its handlers.
     void BuildPages();
     void BuildGroup(QGroupBox* box, BuiltGroup& group);
     // The described handlers of one page, for wiring its fields and commands.

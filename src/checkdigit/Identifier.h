@@ -67,7 +67,7 @@ struct Identifier {
     int checkDigits = 1;
 };
 
-// Every identifier, in the order the pages show them.
+// Every identifier, always in the same order.
 std::span<const Identifier> Identifiers();
 // By command-line name; nullptr for an unknown one.
 const Identifier* FindIdentifier(std::string_view name);

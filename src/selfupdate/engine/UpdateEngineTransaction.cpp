@@ -42,6 +42,9 @@ bool TUpdateEngine::BeginTransaction() {
     const updater::UpdaterLog log(Logging, ResolveLogFilePath(m_logFileName, DefaultLogFolders()));
     if (updater::FinishInterruptedUpdate(*journal, log) == updater::Leftover::Failed)
         return false;
+    // What killed updates left in their folders goes; this update's own folder is held.
+    apply::RemoveStaleUpdateFolders(TemporaryFolder());
+    apply::RemoveStaleUpdateFolders(QDir::currentPath());
     const UpdateState state(OwnStateEntry(LastURLEntry));
     const QString program =
         m_appName.isEmpty() ? QString() : QFileInfo(QDir::current(), m_appName).absoluteFilePath();

@@ -22,8 +22,9 @@ namespace {
 constexpr char kPattern[] = "tessalune-update-XXXXXX";
 
 // The mark of a folder's holders: a lock file each holder keeps a shared lock on. Whoever can
-// take it exclusively knows that nobody holds the folder any more.
-constexpr char kOwnerName[] = "owner";
+// take it exclusively knows that nobody holds the folder any more. Hidden, as it is no file of
+// the update's.
+constexpr char kOwnerName[] = ".owner";
 // A folder without its mark was made by a release before the mark, or its maker died between
 // making it and marking it: it is taken for abandoned only once it is this old.
 constexpr auto kUnmarkedGrace = std::chrono::minutes(10);

@@ -175,7 +175,7 @@ TEST(UpdateFolderTest, LinksUnmarkedFoldersAndOtherNamesStay) {
     EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 0);
     EXPECT_EQ(parent.Entries(), (std::vector<std::string>{"elsewhere", "tessalune-update-NoMark",
                                                           "tessalune-update-linked"}));
-    EXPECT_TRUE(std::filesystem::exists(parent / "elsewhere" / "owner"));
+    EXPECT_TRUE(std::filesystem::exists(parent / "elsewhere" / ".owner"));
 }
 
 TEST(UpdateFolderTest, AnotherUsersFolderIsNeverRemoved) {
@@ -187,10 +187,10 @@ TEST(UpdateFolderTest, AnotherUsersFolderIsNeverRemoved) {
     const QString theirs = Q(parent / "tessalune-update-Theirs");
     ASSERT_EQ(QProcess::execute("setpriv",
                                 {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "sh", "-c",
-                                 "mkdir -m 0700 \"$1\" && touch \"$1/owner\"", "make", theirs}),
+                                 "mkdir -m 0700 \"$1\" && touch \"$1/.owner\"", "make", theirs}),
               0);
     EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 0);
-    EXPECT_TRUE(std::filesystem::exists((parent / "tessalune-update-Theirs" / "owner")));
+    EXPECT_TRUE(std::filesystem::exists((parent / "tessalune-update-Theirs" / ".owner")));
 }
 
 } // namespace

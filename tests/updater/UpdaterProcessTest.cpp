@@ -137,7 +137,7 @@ TEST(UpdaterPayload, ExtractUpdaterWritesARunnableUpdAndRemovesTheCabinet) {
     const QString updater = updater::ExtractUpdaterTo(Q(temp.path()));
     ASSERT_EQ(updater, Q(temp / "upd"));
     EXPECT_EQ(temp.Entries(), std::vector<std::string>{"upd"});
-    EXPECT_NE(ModeOf(temp / "upd") & 0100, 0u);
+    EXPECT_EQ(ModeOf(temp / "upd") & 07777, 0700u) << "runnable, and by its owner alone";
     EXPECT_EQ(version::ReadFileVersion(temp / "upd"), version::ReadFileVersion(TESSALUNE_UPD));
     // The extracted updater runs: it applies a component for an ended program.
     UpdFolders folders;

@@ -20,8 +20,12 @@
 namespace selfupdate {
 
 QString TUpdateEngine::UpdateFolder() const {
-    if (m_updateFolder.isEmpty() || !QFileInfo(m_updateFolder).isDir())
+    if (m_updateFolder.isEmpty() || !QFileInfo(m_updateFolder).isDir()) {
+        // What killed updates left in their folders goes before this one makes its own.
+        apply::RemoveStaleUpdateFolders(TemporaryFolder());
+        apply::RemoveStaleUpdateFolders(QDir::currentPath());
         m_updateFolder = apply::CreateUpdateFolder(TemporaryFolder(), QDir::currentPath());
+    }
     if (m_updateFolder.isEmpty())
         return TemporaryFolder() + QStringLiteral("tessalune-update-unavailable/");
     return m_updateFolder;
@@ -42,9 +46,6 @@ bool TUpdateEngine::BeginTransaction() {
     const updater::UpdaterLog log(Logging, ResolveLogFilePath(m_logFileName, DefaultLogFolders()));
     if (updater::FinishInterruptedUpdate(*journal, log) == updater::Leftover::Failed)
         return false;
-    // What killed updates left in their folders goes; this update's own folder is held.
-    apply::RemoveStaleUpdateFolders(TemporaryFolder());
-    apply::RemoveStaleUpdateFolders(QDir::currentPath());
     const UpdateState state(OwnStateEntry(LastURLEntry));
     const QString program =
         m_appName.isEmpty() ? QString() : QFileInfo(QDir::current(), m_appName).absoluteFilePath();

@@ -89,6 +89,24 @@ TEST_F(ApplyTool, UpdatesTheInstalledProgramAndSaysSo) {
     EXPECT_TRUE(again.out.contains("[930] No new version found (Status:4) (Error:0)"));
 }
 
+// A killed update leaves its private folder (its maker gone, nobody holding it): the next apply
+// removes it, even when there is nothing to install, and leaves another folder alone.
+TEST_F(ApplyTool, TheNextApplyRemovesAKilledUpdatesFolder) {
+    ASSERT_EQ(Tool({"apply", controlUrl(), "instalado"}).exitCode, 0);
+    const QString killed = tmp() + "/tessalune-update-Kil1ed";
+    ASSERT_TRUE(QDir().mkdir(killed));
+    ASSERT_TRUE(QFile::setPermissions(killed, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+    WriteAll(killed + "/.owner", "");
+    WriteAll(killed + "/tessalune_NEW", "half a download");
+    ASSERT_TRUE(QDir().mkdir(tmp() + "/outra-pasta"));
+
+    const ToolRun again = Tool({"apply", controlUrl(), app()});
+    EXPECT_EQ(again.out.value(again.out.size() - 1), "actualizado: não");
+    EXPECT_EQ(QDir(tmp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"outra-pasta"});
+}
+
 // A release published with --sign, applied as a program built with the publisher's key would
 // apply it; the same release with one file changed on the server places nothing.
 TEST_F(ApplyTool, ASignedReleaseIsAppliedAndATamperedOneIsNot) {

@@ -1,9 +1,9 @@
 #include "app/Startup.h"
 
+#include "placing/ReplacingFile.h"
 #include "selfupdate/apply/FolderAccess.h"
 #include "selfupdate/engine/UpdateEngine.h"
 #include "settings/ReadOnlySettings.h"
-#include "settings/ReplacingFile.h"
 #include "ui/EarlyStartupAnswer.h"
 #include "ui/Glyphs.h"
 #include "ui/StandardBoxes.h"
@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextStream>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -69,6 +70,16 @@ std::filesystem::path ExecutableFolder() {
     return QCoreApplication::applicationDirPath().toStdString();
 }
 
+int TellUpdateRunning() {
+    QCoreApplication::setApplicationName(kApplicationTitle);
+    QTextStream(stderr) << kUpdateRunningText << '\n';
+    QMessageBox box(QMessageBox::Information, kApplicationTitle, kUpdateRunningText,
+                    QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("UpdateRunningBox"));
+    box.exec();
+    return kExitUpdateRunning;
+}
+
 int RunProgram(const std::filesystem::path& folder) {
     // Installed where the person cannot write (by another user, or on a read-only medium):
     // the settings are read as they are and never written, rather than failing at every step.
@@ -86,7 +97,7 @@ int RunProgram(const std::filesystem::path& folder) {
             // The settings decrypted at start-up reach the disk beside the event loop, not
             // before the window.
             const std::jthread flush(
-                [plain = startup.paths().plain] { settings::SyncToDisk(plain); });
+                [plain = startup.paths().plain] { placing::SyncToDisk(plain); });
             QApplication::exec();
         }
         window.reset();

@@ -54,4 +54,13 @@ std::filesystem::path ExecutableFolder();
 // `folder`; returns the process exit code.
 int RunProgram(const std::filesystem::path& folder);
 
+inline const QString kUpdateRunningText =
+    QStringLiteral("Está a decorrer uma actualização do programa.\n"
+                   "Volte a abrir o programa quando a actualização terminar.");
+inline constexpr int kExitUpdateRunning = 3;
+
+// Tells the person that an update is placing the program's files, so the program does not
+// start now. Returns the program's exit status.
+int TellUpdateRunning();
+
 } // namespace app

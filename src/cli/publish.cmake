@@ -3,7 +3,7 @@
 add_library(tessalune_publish STATIC update/Publish.cpp)
 target_link_libraries(tessalune_publish
     PUBLIC Qt6::Core
-    PRIVATE selfupdate_apply selfupdate_core selfupdate_signing settingsstore versionrecord)
+    PRIVATE selfupdate_apply selfupdate_core selfupdate_signing tessalune_placing versionrecord)
 if(TARGET tessalune-update)
     target_link_libraries(tessalune-update PRIVATE tessalune_publish)
 endif()

@@ -1,6 +1,6 @@
 #include "settings/CryptFile.h"
 
-#include "settings/ReplacingFile.h"
+#include "placing/ReplacingFile.h"
 
 #include <nettle/arcfour.h>
 #include <nettle/sha1.h>
@@ -66,13 +66,13 @@ void Rc4Transform(const Rc4Key& key, std::span<std::uint8_t> data) {
 }
 
 void CryptFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-               std::u16string_view passPhrase, bool /*encrypt*/, Flush flush) {
+               std::u16string_view passPhrase, bool /*encrypt*/, placing::Flush flush) {
     errno = 0;
     std::ifstream in(source, std::ios::binary);
     if (!in) {
         throw FileError(source);
     }
-    ReplacingFile out(destination);
+    placing::ReplacingFile out(destination, placing::ModeReplacing(destination, 0666));
     KeyStream stream(DeriveKey(passPhrase));
     std::array<char, kBlockSize> buffer{};
     while (in) {

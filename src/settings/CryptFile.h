@@ -2,7 +2,7 @@
 // phrase, the same call for both directions.
 #pragma once
 
-#include "settings/ReplacingFile.h"
+#include "placing/ReplacingFile.h"
 
 #include <array>
 #include <cstdint>
@@ -22,7 +22,8 @@ extern const std::u16string_view kPassPhrase;
 // cannot be written; the destination is then unchanged. Flush::later leaves flushing the
 // destination to disk to a later SyncToDisk.
 void CryptFile(const std::filesystem::path& source, const std::filesystem::path& destination,
-               std::u16string_view passPhrase, bool encrypt, Flush flush = Flush::now);
+               std::u16string_view passPhrase, bool encrypt,
+               placing::Flush flush = placing::Flush::now);
 
 using Sha1Digest = std::array<std::uint8_t, 20>;
 using Rc4Key = std::array<std::uint8_t, 16>;

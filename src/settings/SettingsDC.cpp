@@ -1,8 +1,8 @@
 #include "settings/SettingsDC.h"
 
 #include "ini/IniFile.h"
+#include "placing/ReplacingFile.h"
 #include "settings/ReadOnlySettings.h"
-#include "settings/ReplacingFile.h"
 #include "settings/SettingsFiles.h"
 
 #include <system_error>
@@ -29,7 +29,7 @@ bool Exists(const std::filesystem::path& file) {
 
 void Save(const std::filesystem::path& file, const IniFile& ini) {
     try {
-        ReplacingFile out(file);
+        placing::ReplacingFile out(file, placing::ModeReplacing(file, 0666));
         out.Write(ini.Bytes());
         out.Commit();
     } catch (const std::system_error&) {

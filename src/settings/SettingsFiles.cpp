@@ -28,7 +28,7 @@ bool RestorePlainSettings(const SettingsPaths& paths) {
     if (SettingsAreReadOnly()) {
         return true; // read in memory when asked for
     }
-    CryptFile(paths.encrypted, paths.plain, kPassPhrase, false, Flush::later);
+    CryptFile(paths.encrypted, paths.plain, kPassPhrase, false, placing::Flush::later);
     RemoveQuietly(paths.encrypted);
     return true;
 }

@@ -38,6 +38,13 @@ bool ClimbsOut(const QString& text) {
     return parts.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
+// A component that is new to the installation is runnable when its source is.
+selfupdate::apply::StagedFile::NewMode ComponentMode(const QString& source) {
+    return QFileInfo(source).isExecutable() && !QFileInfo(source).isSymLink()
+               ? selfupdate::apply::StagedFile::NewMode::Executable
+               : selfupdate::apply::StagedFile::NewMode::Data;
+}
+
 bool ReplaceNew(const QString& name, const QString& source, const QString& sourceFolder,
                 const QString& targetFolder, const RuleContext& context) {
     const QString plain = name.chopped(4);
@@ -46,8 +53,10 @@ bool ReplaceNew(const QString& name, const QString& source, const QString& sourc
         return true; // a missing "_NEW" source is skipped silently
     context.log.write(QStringLiteral("Upd copying file : ") + sourceFolder + name +
                       QStringLiteral(" to ") + targetFolder + plain);
+    // The update's folder lies on the program's file system: the component takes its place by
+    // one rename (a copy beside the target only where it does not), kept in the journal first.
     if (selfupdate::apply::PrepareFoldersBelow(targetFolder, *target) &&
-        selfupdate::apply::ReplaceByCopy(source, *target))
+        selfupdate::apply::MoveReplacing(source, *target, ComponentMode(source)))
         return true;
     context.log.write(QStringLiteral("Upd copy error ") + sourceFolder + name +
                       QStringLiteral(" to ") + targetFolder + plain);

@@ -163,12 +163,24 @@ void RemoveSourceFolder(const UpdaterCommand& command) {
         selfupdate::apply::RemoveUpdateFolder(command.sourceFolder);
 }
 
+// What killed updates left: private folders of this user's that nobody holds, beside ours and
+// in the program's folder.
+void RemoveStaleFolders(const UpdaterCommand& command) {
+    QString source = command.sourceFolder;
+    while (source.size() > 1 && source.endsWith(QLatin1Char('/')))
+        source.chop(1);
+    selfupdate::apply::RemoveStaleUpdateFolders(QFileInfo(source).absolutePath());
+    selfupdate::apply::RemoveStaleUpdateFolders(QDir::currentPath());
+}
+
 } // namespace
 
 int RunUpdater(const QStringList& arguments) {
     const auto command = ParseUpdaterCommand(arguments);
     if (!command)
         return 0;
+    // Held before the program that made it ends, so nobody takes it for a killed update's.
+    selfupdate::apply::HoldUpdateFolder(command->sourceFolder);
     const QDateTime waitStart = QDateTime::currentDateTime();
     WaitForProcessEnd(command->processId);
     const QDateTime waitEnd = QDateTime::currentDateTime();
@@ -206,6 +218,7 @@ int RunUpdater(const QStringList& arguments) {
     // A run killed before left its unfinished copies beside their targets, and perhaps an
     // update that never proved itself: that one is undone before anything new is placed.
     selfupdate::apply::RemoveStaleStagedFiles(current);
+    RemoveStaleFolders(*command);
     const bool ours = kept.phase() == KeptFiles::Phase::HandedOver &&
                       !handOver.check.handOverId.isEmpty() &&
                       kept.handOverId() == handOver.check.handOverId;

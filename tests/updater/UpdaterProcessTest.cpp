@@ -9,10 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
 using namespace upd_test;
+
+ino_t InodeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 using testing_support::WaitUntil;
 
 TEST(UpdaterProcess, LinksNoGuiLibraryAndCarriesTheVersionRecord) {
@@ -73,8 +79,9 @@ TEST(UpdaterProcess, RestartsTheProgramWithItsParameters) {
     }
 }
 
-// Killed in the middle of copying, the updater leaves every file wholly old or wholly new.
-TEST(UpdaterProcess, AKillMidCopyLeavesEveryFileWhole) {
+// Killed between two placements (each one rename from the update's folder, which lies on the
+// program's file system), the updater leaves every file wholly old or wholly new.
+TEST(UpdaterProcess, AKillBetweenPlacementsLeavesEveryFileWhole) {
     UpdFolders folders;
     const int kFiles = 4;
     std::vector<std::string> oldContent, newContent;
@@ -87,22 +94,17 @@ TEST(UpdaterProcess, AKillMidCopyLeavesEveryFileWhole) {
         WriteBytes(folders.source / (name + "_NEW"), newContent.back());
         components << QString::fromStdString(name + "_NEW");
     }
+    // A pause before every placement.
     QProcessEnvironment slow;
-    slow.insert(QStringLiteral("TESSALUNE_TEST_COPY_PAUSE_MS"), QStringLiteral("15"));
+    slow.insert(QStringLiteral("TESSALUNE_TEST_COPY_PAUSE_MS"), QStringLiteral("700"));
     ASSERT_TRUE(HandOverSource(folders));
     QProcess upd;
     PrepareUpd(upd, folders, Arguments(folders, components), slow);
+    const ino_t firstSource = InodeOf(folders.source / "part0_NEW");
     upd.start();
-    // Kill once the second file is half written beside its target.
-    const auto halfWritten = [&] {
-        for (const auto& entry : std::filesystem::directory_iterator(folders.app.path())) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(".part1.staged-", 0) == 0 && entry.file_size() >= 512 * 1024)
-                return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(WaitUntil(halfWritten));
+    // Kill once the first file is in place, while upd waits to place the second.
+    const auto firstPlaced = [&] { return InodeOf(folders.app / "part0") == firstSource; };
+    ASSERT_TRUE(WaitUntil(firstPlaced));
     ::kill(static_cast<pid_t>(upd.processId()), SIGKILL);
     upd.waitForFinished();
     int replaced = 0;
@@ -117,7 +119,9 @@ TEST(UpdaterProcess, AKillMidCopyLeavesEveryFileWhole) {
 
     // The next run (with the next hand-over) first undoes what the killed one left, then places
     // the whole update and clears everything of it.
-    ASSERT_TRUE(halfWritten());
+    ASSERT_TRUE(std::filesystem::exists(folders.app / ".anterior" / "journal.ini"));
+    for (int i = 0; i < kFiles; ++i)
+        WriteBytes(folders.source / ("part" + std::to_string(i) + "_NEW"), newContent[i]);
     ASSERT_TRUE(HandOverSource(folders));
     ASSERT_TRUE(RunUpd(folders, Arguments(folders, components)));
     for (int i = 0; i < kFiles; ++i)
@@ -133,7 +137,7 @@ TEST(UpdaterPayload, ExtractUpdaterWritesARunnableUpdAndRemovesTheCabinet) {
     const QString updater = updater::ExtractUpdaterTo(Q(temp.path()));
     ASSERT_EQ(updater, Q(temp / "upd"));
     EXPECT_EQ(temp.Entries(), std::vector<std::string>{"upd"});
-    EXPECT_NE(ModeOf(temp / "upd") & 0100, 0u);
+    EXPECT_EQ(ModeOf(temp / "upd") & 07777, 0700u) << "runnable, and by its owner alone";
     EXPECT_EQ(version::ReadFileVersion(temp / "upd"), version::ReadFileVersion(TESSALUNE_UPD));
     // The extracted updater runs: it applies a component for an ended program.
     UpdFolders folders;

@@ -3,13 +3,13 @@
 #include "cli/update/UpdateCommandLine.h"
 
 #include "ini/IniFile.h"
-#include "selfupdate/apply/StagedFile.h"
+#include "placing/CopyFile.h"
+#include "placing/ReplacingFile.h"
 #include "selfupdate/check/InstallationFiles.h"
 #include "selfupdate/check/KeyFiles.h"
 #include "selfupdate/check/ReleaseVerification.h"
 #include "selfupdate/core/Checksums.h"
 #include "selfupdate/core/VersionText.h"
-#include "settings/ReplacingFile.h"
 #include "version/VersionRecord.h"
 
 #include <QDateTime>
@@ -203,14 +203,13 @@ void WriteFileSection(ini::IniFile& ini, int n, const ReleaseFile& file,
     }
 }
 
-// The detached signature over the control file's exact bytes, beside it as "<name>.sig".
-bool WriteSignature(const QString& controlFile, const ini::IniFile& ini,
-                    const selfupdate::signing::KeyPair& keys) {
-    const auto signature = selfupdate::signing::Sign(keys, ini.Bytes());
+// What publish writes is served to everybody: readable by all (less the umask), whatever the
+// mode of a file that was there before.
+bool WritePublished(const QString& path, std::string_view bytes) {
     try {
-        settings::ReplacingFile out(
-            QFile::encodeName(controlFile + QStringLiteral(".sig")).toStdString());
-        out.Write(selfupdate::signing::ToBase64(signature) + "\n");
+        placing::ReplacingFile out(QFile::encodeName(path).toStdString(),
+                                   placing::platform::AfterUmask(0666));
+        out.Write(bytes);
         out.Commit();
     } catch (const std::exception&) {
         return false;
@@ -218,15 +217,21 @@ bool WriteSignature(const QString& controlFile, const ini::IniFile& ini,
     return true;
 }
 
-bool WriteControlFile(const QString& path, const ini::IniFile& ini) {
-    try {
-        settings::ReplacingFile out(QFile::encodeName(path).toStdString());
-        out.Write(ini.Bytes());
-        out.Commit();
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
+// The served copy "NAME_NEW" of the executable NAME, runnable like it.
+bool CopyComponent(const QString& source, const QString& copy) {
+    placing::CopyOptions options;
+    options.mode = placing::platform::AfterUmask(0777);
+    std::error_code error;
+    return placing::CopyReplacing(QFile::encodeName(source).toStdString(),
+                                  QFile::encodeName(copy).toStdString(), options, error);
+}
+
+// The detached signature over the control file's exact bytes, beside it as "<name>.sig".
+bool WriteSignature(const QString& controlFile, const ini::IniFile& ini,
+                    const selfupdate::signing::KeyPair& keys) {
+    const auto signature = selfupdate::signing::Sign(keys, ini.Bytes());
+    return WritePublished(controlFile + QStringLiteral(".sig"),
+                          selfupdate::signing::ToBase64(signature) + "\n");
 }
 
 } // namespace
@@ -351,8 +356,8 @@ int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err)
         out << "não publicado: " << name << '\n';
     for (qsizetype i = 0; i < files.size(); ++i) {
         const ReleaseFile& file = files[i];
-        if (file.component && !selfupdate::apply::ReplaceByCopy(
-                                  file.path, folder + QLatin1Char('/') + file.servedName)) {
+        if (file.component &&
+            !CopyComponent(file.path, folder + QLatin1Char('/') + file.servedName)) {
             err << "tessalune-update: não é possível escrever " << file.servedName << '\n';
             return kExitCannotPublish;
         }
@@ -360,7 +365,7 @@ int RunPublish(const QStringList& arguments, QTextStream& out, QTextStream& err)
                          keys.has_value());
         out << Url(options->baseUrl, file.servedName) << '\n';
     }
-    if (!WriteControlFile(controlFile, ini)) {
+    if (!WritePublished(controlFile, ini.Bytes())) {
         err << "tessalune-update: não é possível escrever " << controlFile << '\n';
         return kExitCannotPublish;
     }

@@ -1,12 +1,12 @@
 #include "selfupdate/apply/HandOver.h"
 
 #include "ini/IniFile.h"
+#include "placing/ReplacingFile.h"
 #include "selfupdate/apply/ContainedPath.h"
 #include "selfupdate/apply/UpdateFolder.h"
 #include "selfupdate/core/Codepage.h"
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/UpdateLog.h"
-#include "settings/ReplacingFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +50,9 @@ bool WriteHandOverFile(const QString& updateFolder, const QString& logFileName,
             ini.WriteString(kSection.toStdString(), key, value.toStdString());
     }
     try {
-        settings::ReplacingFile out(
-            QFile::encodeName(HandOverFilePath(updateFolder)).toStdString());
+        // Read by upd only when nobody else can write it.
+        placing::ReplacingFile out(QFile::encodeName(HandOverFilePath(updateFolder)).toStdString(),
+                                   0600);
         out.Write(ini.Bytes());
         out.Commit();
     } catch (const std::exception&) {

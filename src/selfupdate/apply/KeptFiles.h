@@ -1,19 +1,16 @@
-// The files an update replaced, kept until the new release has proved that it starts.
-// Before the companion updater replaces a file it keeps the old one in the folder ".anterior"
-// beside the program: a hard link to it (the replacement is a new file renamed over the old
-// name, so the link keeps the old content), or a copy with its permission bits where no link
-// can be made. The folder's journal names the target of every kept file and every file that
-// did not exist before, and the phase of the update. Until the update is accepted every kept
-// file can be put back, each one whole by one rename, and the new files removed; a run killed
-// at any point leaves a journal from which the next run (or the program's next start) completes
-// the rollback.
+// The files an update replaced, kept until the new release has proved that it starts: the
+// update's journal (placing::Journal) in the folder ".anterior" beside the program, with the
+// update's phase and what a later run needs to finish it. Until the update is accepted every
+// kept file can be put back and the new files removed; a run killed at any point leaves a
+// journal from which the next run (or the program's next start) completes the rollback.
 #pragma once
+
+#include "placing/Journal.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <vector>
 
 namespace selfupdate::apply {
 
@@ -59,7 +56,7 @@ public:
     // Targets with a kept file, and targets that were new, in the order they were noted.
     QStringList keptTargets() const;
     QStringList newTargets() const;
-    bool empty() const { return entries_.empty(); }
+    bool empty() const;
 
     // Starts the journal of a new update (phase Placing); a leftover folder is cleared first.
     bool begin(const KeptUpdate& update);
@@ -89,34 +86,18 @@ public:
     bool remove();
 
 private:
-    struct Entry {
-        bool kept = false; // false: the target did not exist before
-        QString target;
-    };
-
-    QString journalPath() const;
-    QString keptPath(std::size_t index) const;
-    bool readJournal();
-    bool writeJournal() const;
-    bool noted(const QString& target) const;
-    bool note(const QString& target, bool kept);
-    bool putBack(const QString& kept, const QString& target) const;
+    void readValues();
+    bool writeValues();
 
     QString programFolder_;
+    placing::Journal journal_;
     Phase phase_ = Phase::None;
     KeptUpdate update_;
     QString reason_;
     QString handOverId_;
     bool refused_ = false;
-    std::vector<Entry> entries_;
-    int lockFd_ = -1;
 };
 
 QString PhaseName(KeptFiles::Phase phase);
-
-// Keeps the file `target` as it is now under the name `kept`: a hard link (the file is
-// replaced by renaming a new one over its name, so the link keeps the old content), or a copy
-// with its permission bits where no link can be made.
-bool KeepCopy(const QString& target, const QString& kept);
 
 } // namespace selfupdate::apply

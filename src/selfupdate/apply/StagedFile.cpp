@@ -1,58 +1,29 @@
 #include "selfupdate/apply/StagedFile.h"
 
-#include <QDir>
+#include "placing/CopyFile.h"
+
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QThread>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <mutex>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace selfupdate::apply {
 namespace {
 
-constexpr qsizetype kCopyChunk = 64 * 1024;
-
-std::optional<mode_t> ExistingMode(const QByteArray& path) {
-    struct stat info {};
-    if (::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))
-        return info.st_mode & 07777;
-    return std::nullopt;
+std::filesystem::path Native(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-bool IsExecutable(const QByteArray& path) {
-    const auto mode = ExistingMode(path);
-    return mode && (*mode & 0111) != 0;
+unsigned RequestedMode(StagedFile::NewMode newMode) {
+    return newMode == StagedFile::NewMode::Executable ? 0777 : 0666;
 }
 
 // Test hook: a pause after every chunk copied, so a test can kill the updater mid-copy.
-unsigned long CopyPauseMs() {
-    return qEnvironmentVariableIntValue("TESSALUNE_TEST_COPY_PAUSE_MS");
-}
-
-// Mode the kernel gives a new file (the umask applied) when it is created with `requested`.
-// The umask is read, not set and restored, so other threads never see it changed.
-mode_t CreationModeAfterUmask(mode_t requested) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    mode_t mask = 022;
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    mask = static_cast<mode_t>(value);
-            }
-        }
-    }
-    return requested & ~mask;
+std::function<void()> CopyPause() {
+    const unsigned long pause = qEnvironmentVariableIntValue("TESSALUNE_TEST_COPY_PAUSE_MS");
+    if (pause == 0)
+        return {};
+    return [pause] { QThread::msleep(pause); };
 }
 
 // Set on one thread and asked on any (a download may finish on a transfer thread).
@@ -64,6 +35,11 @@ std::mutex& ReplaceGuardMutex() {
 ScopedReplaceGuard::Guard& ReplaceGuard() {
     static ScopedReplaceGuard::Guard guard;
     return guard;
+}
+
+bool SourceIsExecutable(const QString& source) {
+    const auto mode = placing::platform::RegularFileMode(Native(source));
+    return mode && (*mode & 0111) != 0;
 }
 
 } // namespace
@@ -88,129 +64,70 @@ bool MayReplace(const QString& target) {
 }
 
 StagedFile::StagedFile(QString target, NewMode newMode) : target_(std::move(target)) {
-    const QByteArray nativeTarget = QFile::encodeName(target_);
-    const auto existing = ExistingMode(nativeTarget);
-    const QFileInfo info(target_);
-    QByteArray pattern =
-        QFile::encodeName(info.absolutePath() + QLatin1String("/.") + info.fileName()) +
-        ".staged-XXXXXX";
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0)
-        return;
-    temporary_ = QFile::decodeName(pattern);
-    const mode_t mode =
-        existing ? *existing : CreationModeAfterUmask(newMode == NewMode::Executable ? 0777 : 0666);
-    ::fchmod(fd_, mode);
+    const std::filesystem::path native = Native(target_);
+    try {
+        file_.emplace(native, placing::ModeReplacing(native, RequestedMode(newMode)));
+    } catch (const std::exception&) {
+        file_.reset();
+    }
 }
 
-StagedFile::~StagedFile() {
-    if (!committed_)
-        discard();
+QString StagedFile::temporaryPath() const {
+    return file_ ? QFile::decodeName(file_->temporaryPath().c_str()) : QString();
 }
 
 bool StagedFile::write(QByteArrayView bytes) {
-    const char* data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0 && fd_ >= 0) {
-        const ssize_t written = ::write(fd_, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return fd_ >= 0;
-}
-
-bool StagedFile::copyFrom(const QString& source) {
-    QFile in(source);
-    if (!isOpen() || !in.open(QIODevice::ReadOnly))
+    if (!isOpen())
         return false;
-    const unsigned long pause = CopyPauseMs();
-    QByteArray chunk(kCopyChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(chunk.data(), chunk.size());
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        if (!write(QByteArrayView(chunk.constData(), got)))
-            return false;
-        if (pause > 0)
-            QThread::msleep(pause);
+    try {
+        file_->Write(std::string_view(bytes.data(), static_cast<std::size_t>(bytes.size())));
+    } catch (const std::exception&) {
+        return false;
     }
+    return true;
 }
 
 bool StagedFile::commit(const QDateTime& modified) {
-    if (fd_ < 0 || committed_)
+    if (!isOpen())
         return false;
-    if (modified.isValid()) {
-        const qint64 ms = modified.toMSecsSinceEpoch();
-        timespec times[2];
-        times[0].tv_sec = 0;
-        times[0].tv_nsec = UTIME_OMIT;
-        times[1].tv_sec = static_cast<time_t>(ms / 1000);
-        times[1].tv_nsec = static_cast<long>((ms % 1000) * 1000000);
-        ::futimens(fd_, times);
+    try {
+        if (modified.isValid())
+            file_->SetModified(modified.toMSecsSinceEpoch());
+        if (!MayReplace(target_))
+            return false;
+        file_->Commit();
+    } catch (const std::exception&) {
+        return false;
     }
-    const bool synced = ::fsync(fd_) == 0;
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!synced || !closed)
-        return false;
-    if (!MayReplace(target_))
-        return false;
-    if (::rename(QFile::encodeName(temporary_).constData(),
-                 QFile::encodeName(target_).constData()) != 0)
-        return false;
     committed_ = true;
     return true;
 }
 
-void StagedFile::discard() noexcept {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_.isEmpty())
-        ::unlink(QFile::encodeName(temporary_).constData());
-}
-
 int RemoveStaleStagedFiles(const QString& folder) {
-    static const QRegularExpression staged(QStringLiteral(R"(^\..+\.staged-[A-Za-z0-9]{6}$)"));
-    int removed = 0;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (staged.match(name).hasMatch() && QFile::remove(dir.filePath(name)))
-            ++removed;
-    }
-    return removed;
+    return placing::RemoveStaleTemporaries(Native(folder));
 }
 
 bool ReplaceByCopy(const QString& source, const QString& target) {
-    const bool executable = IsExecutable(QFile::encodeName(source));
-    StagedFile staged(target,
-                      executable ? StagedFile::NewMode::Executable : StagedFile::NewMode::Data);
-    return staged.copyFrom(source) && staged.commit();
+    const std::filesystem::path to = Native(target);
+    placing::CopyOptions options;
+    options.mode = placing::ModeReplacing(to, SourceIsExecutable(source) ? 0777 : 0666);
+    options.afterChunk = CopyPause();
+    options.mayReplace = [&target] { return MayReplace(target); };
+    std::error_code error;
+    return placing::CopyReplacing(Native(source), to, options, error);
 }
 
-bool MoveReplacing(const QString& source, const QString& target) {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(target);
-    if (!MayReplace(target))
-        return false;
-    const auto targetMode = ExistingMode(to);
-    const mode_t mode = targetMode ? *targetMode : CreationModeAfterUmask(0666);
-    if (::chmod(from.constData(), mode) == 0 && std::rename(from.constData(), to.constData()) == 0)
-        return true;
-    if (errno != EXDEV)
-        return false;
-    StagedFile staged(target);
-    if (!staged.copyFrom(source) || !staged.commit())
-        return false;
-    return ::unlink(from.constData()) == 0 || errno == ENOENT;
+bool MoveReplacing(const QString& source, const QString& target, StagedFile::NewMode newMode) {
+    const std::filesystem::path to = Native(target);
+    placing::CopyOptions options;
+    options.mode = placing::ModeReplacing(to, RequestedMode(newMode));
+    options.afterChunk = CopyPause();
+    // The test pause also comes once before a move, which is one rename and over at once.
+    if (options.afterChunk)
+        options.afterChunk();
+    options.mayReplace = [&target] { return MayReplace(target); };
+    std::error_code error;
+    return placing::MoveReplacing(Native(source), to, options, error);
 }
 
 } // namespace selfupdate::apply

@@ -1,12 +1,17 @@
 // The new content of a file is written to a temporary file beside it and renamed over it only
-// once complete, so a crash, a kill or a power cut leaves either the old file or the new one.
+// once complete (placing::ReplacingFile), so a crash, a kill or a power cut leaves either the old
+// file or the new one. What this adds for the update: Qt paths, and the guard that keeps every
+// target in the update's journal before it is replaced.
 #pragma once
+
+#include "placing/ReplacingFile.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace selfupdate::apply {
 
@@ -14,33 +19,27 @@ class StagedFile {
 public:
     enum class NewMode { Data, Executable };
 
-    // Creates an empty temporary file in the folder of `target`. It takes the permission bits
-    // of `target` when that exists; otherwise 0666 or 0777 (for Executable) less the umask.
+    // Creates an empty temporary file in the folder of `target`. It gets the permission bits
+    // of the plain file `target` when that exists (an installed file keeps its mode);
+    // otherwise 0666 or 0777 (for Executable) less the umask.
     explicit StagedFile(QString target, NewMode newMode = NewMode::Data);
-    // Removes the temporary file unless it was committed.
-    ~StagedFile();
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.has_value() && !committed_; }
     const QString& target() const { return target_; }
     // Others (a decompressor) may write the content through this path.
-    const QString& temporaryPath() const { return temporary_; }
+    QString temporaryPath() const;
 
     bool write(QByteArrayView bytes);
-    // Copies the whole of `source` into the temporary file.
-    bool copyFrom(const QString& source);
 
     // Flushes to disk, stamps the modification time when one is given and renames over the
     // target. False (the target unchanged) when any of it fails.
     bool commit(const QDateTime& modified = {});
 
 private:
-    void discard() noexcept;
-
     QString target_;
-    QString temporary_;
-    int fd_ = -1;
+    std::optional<placing::ReplacingFile> file_;
     bool committed_ = false;
 };
 
@@ -64,13 +63,14 @@ bool MayReplace(const QString& target);
 // StagedFile, ".NAME.staged-XXXXXX". Returns how many were removed.
 int RemoveStaleStagedFiles(const QString& folder);
 
-// Copies source over target through a StagedFile; a target that exists keeps its permission
-// bits, a new one is executable when the source is.
+// Copies the plain file source over target (beside it, then one rename); a target that
+// exists keeps its permission bits, a new one is executable when the source is.
 bool ReplaceByCopy(const QString& source, const QString& target);
 
 // Moves source over target: a rename, or a staged copy and the removal of the source when
 // they lie on different file systems. The moved file takes the permission bits of the target
-// it replaces, or 0666 less the umask when there was none.
-bool MoveReplacing(const QString& source, const QString& target);
+// it replaces, or `newMode`'s (less the umask) when there was none.
+bool MoveReplacing(const QString& source, const QString& target,
+                   StagedFile::NewMode newMode = StagedFile::NewMode::Data);
 
 } // namespace selfupdate::apply

@@ -13,8 +13,7 @@ add_library(selfupdate_apply STATIC
     ${_apply}/UpdateFolder.cpp
 )
 target_link_libraries(selfupdate_apply
-    PUBLIC selfupdate_core Qt6::Core
-    PRIVATE settingsstore
+    PUBLIC selfupdate_core tessalune_placing Qt6::Core
     INTERFACE "$<IF:${TESSALUNE_NETWORK_FROM_MODULE},selfupdate_network_loader,selfupdate_archives>")
 
 # The extractors with their libraries; the windowed program has them from its network module.

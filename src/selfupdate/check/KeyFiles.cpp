@@ -1,10 +1,8 @@
 #include "selfupdate/check/KeyFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "placing/ExclusiveFile.h"
+#include "placing/ReplacingFile.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -15,34 +13,21 @@ namespace {
 // Keys are a line of text; anything much longer is not a key file.
 constexpr std::uintmax_t kMaxKeyFileBytes = 4096;
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Creates `file` only if it does not exist yet, with `mode`, and writes `text` to it.
-bool CreateExclusive(const std::filesystem::path& file, const std::string& text, mode_t mode,
+// Creates `file` only if nothing is there yet (not even a link), with `mode`, and writes `text`
+// to it.
+bool CreateExclusive(const std::filesystem::path& file, const std::string& text, unsigned mode,
                      std::string& error) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-        error = file.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed) {
-        error = file.string() + ": " + std::strerror(errno);
-        std::filesystem::remove(file);
+    try {
+        placing::ExclusiveFile out(file, mode);
+        try {
+            out.Write(text);
+            out.Finish();
+        } catch (...) {
+            out.Abandon();
+            throw;
+        }
+    } catch (const std::system_error& failure) {
+        error = file.string() + ": " + failure.code().message();
         return false;
     }
     return true;
@@ -73,19 +58,13 @@ KeyFileResult WriteNewKeyPair(const std::filesystem::path& secretFile, const Key
         return result;
     }
     // The public key is no secret; a stale one from an earlier key is replaced whole.
-    std::filesystem::path temporary = publicFile;
-    temporary += ".new";
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    if (!CreateExclusive(temporary, ToBase64(keys.publicKey) + "\n", 0644, result.error)) {
-        std::filesystem::remove(secretFile, ignored);
-        return result;
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, publicFile, renamed);
-    if (renamed) {
-        result.error = publicFile.string() + ": " + renamed.message();
-        std::filesystem::remove(temporary, ignored);
+    try {
+        placing::ReplacingFile out(publicFile, 0644);
+        out.Write(ToBase64(keys.publicKey) + "\n");
+        out.Commit();
+    } catch (const std::system_error& failure) {
+        result.error = publicFile.string() + ": " + failure.code().message();
+        std::error_code ignored;
         std::filesystem::remove(secretFile, ignored);
         return result;
     }

@@ -7,4 +7,4 @@ add_library(selfupdate_signing STATIC
     ${CMAKE_CURRENT_LIST_DIR}/KeyFiles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReleaseSignature.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReleaseVerification.cpp)
-target_link_libraries(selfupdate_signing PUBLIC tessalune_text tessalune_ini PRIVATE settingsstore PkgConfig::HOGWEED PkgConfig::NETTLE)
+target_link_libraries(selfupdate_signing PUBLIC tessalune_text tessalune_ini PRIVATE settingsstore tessalune_placing PkgConfig::HOGWEED PkgConfig::NETTLE)

@@ -1,14 +1,15 @@
-// Temporary download files and the safe replacement of a target by a finished download.
+// Temporary download files and the safe replacement of a target by a finished download, on the
+// placing library.
 #pragma once
 
 #include <QString>
 
 namespace selfupdate {
 
-// Creates a new empty file "WUPD<unique>.tmp" in folder; the empty text when that fails. The
-// file gets the mode a newly created file of this process gets (its umask), as it becomes the
-// downloaded file. With openFd the file stays open for writing and its descriptor is handed
-// over.
+// Creates a new empty file "WUPD<unique>.tmp" in folder, exclusively and never through a link;
+// the empty text when that fails. The file gets 0666 less the process's umask, as it becomes
+// the downloaded file, never the mode of anything that was there. With openFd the file stays
+// open for writing and its descriptor is handed over.
 QString CreateDownloadTempFile(const QString& folder, int* openFd = nullptr);
 
 // Deletes the file (or symbolic link) path; true when it is gone or never existed. A folder

@@ -148,12 +148,7 @@ bool TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QStr
                                         const QString& folder, bool verified) {
     const QString expected = folder + name;
     if (!m_lastPlaced.isEmpty() && m_lastPlaced != expected && QFileInfo::exists(m_lastPlaced)) {
-        bool renamed = false;
-        if (apply::MayReplace(expected)) {
-            QFile::remove(expected);
-            renamed = QFile::rename(m_lastPlaced, expected);
-        }
-        if (!renamed)
+        if (!MoveIntoPlace(m_lastPlaced, expected))
             AddToLog(UnableToRenameLine(m_lastPlaced, expected));
     }
     apply::PostDownloadSettings settings;

@@ -35,7 +35,11 @@ add_library(tessalune_network MODULE
     ${_net}/apply/ContainedPath.cpp
     ${_net}/apply/LzFile.cpp
     ${_net}/apply/StagedFile.cpp
-    ${_net}/apply/ZipArchive.cpp)
+    ${_net}/apply/ZipArchive.cpp
+    ${CMAKE_SOURCE_DIR}/src/placing/CopyFile.cpp
+    ${CMAKE_SOURCE_DIR}/src/placing/ExclusiveFile.cpp
+    ${CMAKE_SOURCE_DIR}/src/placing/PlatformPosix.cpp
+    ${CMAKE_SOURCE_DIR}/src/placing/ReplacingFile.cpp)
 set_target_properties(tessalune_network PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY
                       ${CMAKE_BINARY_DIR}/bin CXX_VISIBILITY_PRESET hidden
                       VISIBILITY_INLINES_HIDDEN ON)

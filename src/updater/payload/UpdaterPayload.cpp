@@ -30,9 +30,11 @@ QString ExtractUpdaterTo(const QString& tempFolder) {
     const QString updater = folder + QLatin1String(kUpdaterFileName);
     if (!extracted)
         return {};
-    const auto runnable = QFile::permissions(updater) | QFileDevice::ExeOwner |
-                          QFileDevice::ExeUser | QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (!QFile::setPermissions(updater, runnable))
+    // Runnable by its owner alone, whatever the umask let the extraction give it.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ExeOwner | QFileDevice::ReadUser | QFileDevice::WriteUser |
+                           QFileDevice::ExeUser;
+    if (!QFile::setPermissions(updater, ownerOnly))
         return {};
     return updater;
 }

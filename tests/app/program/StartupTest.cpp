@@ -1,10 +1,10 @@
 // Start-up and shutdown on a real settings folder: the encrypted and plain settings
 // files, the missing-file warning, the saved window position and the style.
 #include "app/Startup.h"
+#include "UiTestSupport.h"
 #include "settings/CryptFile.h"
 #include "settings/SettingsDC.h"
 #include "ui/StyleManager.h"
-#include "UiTestSupport.h"
 #include "ui/uDlgMainMenu.h"
 
 #include <QFile>
@@ -94,6 +94,7 @@ private slots:
     void prepareSetsTitleAndStyle();
     void informationDialogFollowsItsSwitch_data();
     void informationDialogFollowsItsSwitch();
+    void anUpdateAtWorkIsToldAndTheProgramEnds();
 };
 
 void StartupTest::firstRunWarnsAndCreatesEncryptedFile() {
@@ -220,6 +221,21 @@ void StartupTest::informationDialogFollowsItsSwitch() {
     if (!shown.isEmpty()) {
         QCOMPARE(run.boxes[0].position, QPoint(7, 8)); // where it was last closed
     }
+}
+
+// The box of a start that found upd placing files for the whole wait: one information box that
+// says so in Portuguese, and the program's own exit status.
+void StartupTest::anUpdateAtWorkIsToldAndTheProgramEnds() {
+    ModalCatcher catcher;
+    QCOMPARE(app::TellUpdateRunning(), app::kExitUpdateRunning);
+    uitest::RunUntilIdle();
+    QCOMPARE(BoxNames(catcher.boxes()), QStringList{QStringLiteral("UpdateRunningBox")});
+    const uitest::CaughtBox& box = catcher.boxes()[0];
+    QCOMPARE(box.title, QStringLiteral("Tessalune"));
+    QCOMPARE(box.text, QStringLiteral("Está a decorrer uma actualização do programa.\n"
+                                      "Volte a abrir o programa quando a actualização terminar."));
+    QCOMPARE(box.dialogType, QStringLiteral("information"));
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
 }
 
 QTEST_MAIN(StartupTest)

@@ -89,6 +89,24 @@ TEST_F(ApplyTool, UpdatesTheInstalledProgramAndSaysSo) {
     EXPECT_TRUE(again.out.contains("[930] No new version found (Status:4) (Error:0)"));
 }
 
+// A killed update leaves its private folder (its maker gone, nobody holding it): the next apply
+// removes it, even when there is nothing to install, and leaves another folder alone.
+TEST_F(ApplyTool, TheNextApplyRemovesAKilledUpdatesFolder) {
+    ASSERT_EQ(Tool({"apply", controlUrl(), "instalado"}).exitCode, 0);
+    const QString killed = tmp() + "/tessalune-update-Kil1ed";
+    ASSERT_TRUE(QDir().mkdir(killed));
+    ASSERT_TRUE(QFile::setPermissions(killed, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner));
+    WriteAll(killed + "/.owner", "");
+    WriteAll(killed + "/tessalune_NEW", "half a download");
+    ASSERT_TRUE(QDir().mkdir(tmp() + "/outra-pasta"));
+
+    const ToolRun again = Tool({"apply", controlUrl(), app()});
+    EXPECT_EQ(again.out.value(again.out.size() - 1), "actualizado: não");
+    EXPECT_EQ(QDir(tmp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"outra-pasta"});
+}
+
 // A release published with --sign, applied as a program built with the publisher's key would
 // apply it; the same release with one file changed on the server places nothing.
 TEST_F(ApplyTool, ASignedReleaseIsAppliedAndATamperedOneIsNot) {
@@ -335,15 +353,20 @@ struct Mounted {
     ~Mounted() { QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), folder}); }
 };
 
+// Mounts a small file system of `size` at `disk` for the test; false when none can be.
+bool MountSmallDisk(const QString& disk, const QString& size) {
+    return QDir().mkpath(disk) &&
+           QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", disk}) == 0;
+}
+
 // A disk too small for the new program: nothing is half replaced, the old installation is
 // byte for byte what it was, still passes its self-test, and apply says why.
 TEST_F(ApplyTool, AFullDiskLeavesTheOldInstallationWholeAndWorking) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a small file system needs the administrator";
     const QString disk = dir.path() + "/disco";
-    ASSERT_TRUE(QDir().mkpath(disk));
-    // Room for the installed program and the downloaded one, not for a third copy.
-    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=48m", "tmpfs", disk}) != 0)
+    // Room for the installed program, not for the downloaded one beside it.
+    if (!MountSmallDisk(disk, "32m"))
         GTEST_SKIP() << "no tmpfs could be mounted here";
     const Mounted mounted{disk};
     ASSERT_TRUE(QFile::copy(kDemoV1, disk + "/tessalune"));
@@ -356,6 +379,29 @@ TEST_F(ApplyTool, AFullDiskLeavesTheOldInstallationWholeAndWorking) {
     EXPECT_EQ(ReadAll(disk + "/tessalune"), ReadAll(kDemoV1));
     EXPECT_EQ(ReadAll(disk + "/tabela.dat"), "old rows");
     EXPECT_EQ(QProcess::execute(disk + "/tessalune", {"--self-test"}), 0);
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"tabela.dat", "tessalune"}))
+        << "nothing of the update is left";
+}
+
+// The update's folder lies on the program's file system and every component takes its place by
+// one rename: a disk with room for the installed program and the downloaded one, and not for a
+// third copy, takes the update.
+TEST_F(ApplyTool, ComponentsArePlacedByRenameNotCopied) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs the administrator";
+    const QString disk = dir.path() + "/disco";
+    if (!MountSmallDisk(disk, "48m"))
+        GTEST_SKIP() << "no tmpfs could be mounted here";
+    const Mounted mounted{disk};
+    ASSERT_TRUE(QFile::copy(kDemoV1, disk + "/tessalune"));
+    WriteAll(disk + "/tabela.dat", "old rows");
+
+    const ToolRun run = Tool({"apply", controlUrl(), disk});
+    EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: sim");
+    EXPECT_EQ(ReadAll(disk + "/tessalune"), ReadAll(kDemoV2));
+    EXPECT_EQ(ReadAll(disk + "/tabela.dat"), "new rows");
     EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"tabela.dat", "tessalune"}))
         << "nothing of the update is left";

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+
+#include <csignal>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +102,95 @@ TEST(UpdateFolderTest, OnlyTheUpdatesOwnNamesCountAsUpdateFolders) {
     EXPECT_FALSE(IsUpdateFolderName("/root"));
     EXPECT_FALSE(IsUpdateFolderName("/tmp/tessalune-update-"));
     EXPECT_FALSE(IsUpdateFolderName("/tmp/tessalune-update-toolong/"));
+}
+
+// A folder made by a process of its own, which ends at once (killed, as far as the folder can
+// tell) or, with `live`, stays until the returned pid is killed.
+std::pair<QString, pid_t> FolderOfAnotherProcess(const QString& parent, bool live) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const QByteArray folder = QFile::encodeName(CreateUpdateFolder(parent, parent));
+        (void)!::write(pipeEnds[1], folder.constData(), static_cast<size_t>(folder.size()));
+        ::close(pipeEnds[1]);
+        while (live)
+            ::pause();
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    char buffer[4096];
+    const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+    ::close(pipeEnds[0]);
+    if (!live)
+        ::waitpid(child, nullptr, 0);
+    return {QFile::decodeName(QByteArray(buffer, got > 0 ? int(got) : 0)), child};
+}
+
+void EndProcess(pid_t child) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST(UpdateFolderTest, AKilledUpdatesFolderGoesAndALiveOneStays) {
+    TempFolder parent;
+    const auto [dead, deadPid] = FolderOfAnotherProcess(Q(parent.path()), false);
+    const auto [live, livePid] = FolderOfAnotherProcess(Q(parent.path()), true);
+    const QString ours = CreateUpdateFolder(Q(parent.path()), Q(parent.path()));
+    ASSERT_FALSE(dead.isEmpty());
+    ASSERT_FALSE(live.isEmpty());
+    ASSERT_FALSE(ours.isEmpty());
+
+    EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 1);
+    EXPECT_FALSE(std::filesystem::exists(dead.toStdString()));
+    EXPECT_TRUE(std::filesystem::exists(live.toStdString())) << "its maker still runs";
+    EXPECT_TRUE(std::filesystem::exists(ours.toStdString())) << "this process's own";
+
+    EndProcess(livePid);
+    EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 1);
+    EXPECT_FALSE(std::filesystem::exists(live.toStdString()));
+    EXPECT_TRUE(selfupdate::apply::RemoveUpdateFolder(ours));
+}
+
+TEST(UpdateFolderTest, AFolderHandedOnIsHeldByItsNewHolderOnceItsMakerEnds) {
+    TempFolder parent;
+    const auto [folder, maker] = FolderOfAnotherProcess(Q(parent.path()), false);
+    ASSERT_TRUE(selfupdate::apply::HoldUpdateFolder(folder));
+    EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 0);
+    EXPECT_TRUE(selfupdate::apply::RemoveUpdateFolder(folder));
+    EXPECT_FALSE(std::filesystem::exists(folder.toStdString()));
+}
+
+TEST(UpdateFolderTest, LinksUnmarkedFoldersAndOtherNamesStay) {
+    TempFolder parent;
+    const auto [dead, maker] = FolderOfAnotherProcess(Q(parent.path()), false);
+    // A link under an update folder's name to a dead update's folder, a folder that has no
+    // mark yet (its maker has just made it), and a folder of another name.
+    std::filesystem::rename(dead.toStdString(), (parent / "elsewhere").string());
+    std::filesystem::create_directory_symlink(parent / "elsewhere",
+                                              parent / "tessalune-update-linked");
+    std::filesystem::create_directory(parent / "tessalune-update-NoMark");
+    ::chmod((parent / "tessalune-update-NoMark").c_str(), 0700);
+    EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 0);
+    EXPECT_EQ(parent.Entries(), (std::vector<std::string>{"elsewhere", "tessalune-update-NoMark",
+                                                          "tessalune-update-linked"}));
+    EXPECT_TRUE(std::filesystem::exists(parent / "elsewhere" / ".owner"));
+}
+
+TEST(UpdateFolderTest, AnotherUsersFolderIsNeverRemoved) {
+    if (::geteuid() != 0 || !std::filesystem::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "a second local user is played by nobody, which needs the administrator";
+    TempFolder parent;
+    ::chmod(parent.path().c_str(), 01777);
+    // Their update, killed: private, marked, and nobody holds it.
+    const QString theirs = Q(parent / "tessalune-update-Theirs");
+    ASSERT_EQ(QProcess::execute("setpriv",
+                                {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "sh", "-c",
+                                 "mkdir -m 0700 \"$1\" && touch \"$1/.owner\"", "make", theirs}),
+              0);
+    EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 0);
+    EXPECT_TRUE(std::filesystem::exists((parent / "tessalune-update-Theirs" / ".owner")));
 }
 
 } // namespace

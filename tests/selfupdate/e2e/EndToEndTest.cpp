@@ -4,6 +4,7 @@
 // and upd killed during its copies: nothing is half replaced and the program still starts.
 #include "EngineHarness.h"
 #include "TestServers.h"
+#include "placing/Platform.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include <csignal>
 #include <functional>
+#include <utility>
 
 using namespace enginetest;
 
@@ -169,15 +171,18 @@ TEST(EndToEnd, KilledDuringTheDownloadNothingIsReplaced) {
 
     EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), ReadAll(kDemoV1));
     EXPECT_FALSE(QFileInfo::exists(machine.UpdateFolder() + "/upd"));
+    ASSERT_FALSE(machine.UpdateFolder().isEmpty());
     ASSERT_TRUE(machine.RunPlain());
     EXPECT_EQ(machine.Started(), QStringList({"1.0.0.1", "1.0.0.1"}));
+    EXPECT_TRUE(machine.UpdateFolder().isEmpty()) << "the next start removes the killed update's";
 }
 
 TEST(EndToEnd, UpdKilledDuringItsCopiesLeavesEveryFileWhole) {
     Installation machine;
     const QStringList extras = {"ajuda", "conversor"};
     ASSERT_TRUE(machine.Publish(extras));
-    ASSERT_TRUE(machine.RunVersionOneUntilHandOver("TESSALUNE_TEST_COPY_PAUSE_MS", "20"));
+    // Every component takes its place by one rename, each after a pause.
+    ASSERT_TRUE(machine.RunVersionOneUntilHandOver("TESSALUNE_TEST_COPY_PAUSE_MS", "700"));
 
     const QString updPath = machine.UpdateFolder() + "/upd";
     pid_t upd = 0;
@@ -186,17 +191,14 @@ TEST(EndToEnd, UpdKilledDuringItsCopiesLeavesEveryFileWhole) {
         return upd != 0 || machine.Started().size() >= 2;
     }));
     ASSERT_NE(upd, 0) << "upd ended before it could be stopped";
-    // Killed once the second file is being written beside its target: the first is in place.
-    ASSERT_TRUE(WaitFor([&] {
-        return !QDir(machine.app())
-                    .entryList({".conversor.staged-*"}, QDir::Files | QDir::Hidden)
-                    .isEmpty();
-    })) << QDir(machine.app()).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
+    const QByteArray v1Bytes = ReadAll(kDemoV1);
+    const QByteArray v2Bytes = ReadAll(kDemoV2);
+    // Killed once the first file is in place, while upd waits to place the second.
+    ASSERT_TRUE(WaitFor([&] { return ReadAll(machine.app() + "/ajuda") == v2Bytes; }))
+        << QDir(machine.app()).entryList(QDir::AllEntries | QDir::Hidden).join(' ').toStdString();
     ::kill(upd, SIGKILL);
     ASSERT_TRUE(WaitFor([&] { return ProcessRunning(updPath) == 0; }));
 
-    const QByteArray v1Bytes = ReadAll(kDemoV1);
-    const QByteArray v2Bytes = ReadAll(kDemoV2);
     EXPECT_EQ(ReadAll(machine.app() + "/ajuda"), v2Bytes);
     EXPECT_EQ(ReadAll(machine.app() + "/conversor"), v1Bytes);
     EXPECT_EQ(ReadAll(machine.app() + "/tessalune"), v1Bytes);
@@ -250,6 +252,57 @@ TEST(EndToEnd, UpdKilledDuringTheRollbackTheNextStartFinishesIt) {
     const QString log = QString::fromLatin1(ReadAll(machine.app() + "/WUPDATE.LOG"));
     EXPECT_TRUE(log.contains("UPD rollback: self-test ended with status 1")) << log.toStdString();
     EXPECT_TRUE(log.contains("UPD previous version restored")) << log.toStdString();
+}
+
+// upd holds the kept folder's lock while it places and tests files. A program started by hand
+// meanwhile waits for it, and when it keeps the lock for the whole wait, says so and ends
+// without touching anything: it never runs on files half old and half new.
+class HeldInstallation : public Installation {
+public:
+    HeldInstallation() {
+        QDir().mkpath(app() + "/.anterior");
+        lock_ = placing::platform::TryLockFile((app() + "/.anterior/lock").toStdString(),
+                                               placing::platform::Lock::exclusive,
+                                               placing::platform::Create::yes);
+    }
+    ~HeldInstallation() { Release(); }
+    bool held() const { return lock_ != placing::platform::kNoHandle; }
+    void Release() { placing::platform::CloseQuietly(std::exchange(lock_, -1)); }
+
+    void StartWaiting(QProcess& program, int waitMs) const {
+        QProcessEnvironment environment = Environment(false);
+        environment.insert("TESSALUNE_TEST_UPDATE_WAIT_MS", QString::number(waitMs));
+        Start(program, environment);
+    }
+
+private:
+    placing::platform::Handle lock_ = placing::platform::kNoHandle;
+};
+
+TEST(EndToEnd, ProgramStartedDuringAPlacementRefusesWhenTheUpdateGoesOn) {
+    HeldInstallation machine;
+    ASSERT_TRUE(machine.held());
+    QProcess program;
+    machine.StartWaiting(program, 300);
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 3);
+    EXPECT_TRUE(QString::fromUtf8(program.readAllStandardError()).contains("actualização"));
+    EXPECT_TRUE(machine.Started().isEmpty()) << "the program did not run";
+    EXPECT_TRUE(QFileInfo::exists(machine.app() + "/.anterior")) << "the update's files stay";
+}
+
+TEST(EndToEnd, ProgramStartedDuringAPlacementGoesOnOnceTheUpdateEnds) {
+    HeldInstallation machine;
+    ASSERT_TRUE(machine.held());
+    QProcess program;
+    machine.StartWaiting(program, 30000);
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(500)) << "it waits while the update holds the lock";
+    EXPECT_TRUE(machine.Started().isEmpty());
+    machine.Release();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(machine.Started(), QStringList({"1.0.0.1"}));
 }
 
 } // namespace

@@ -39,7 +39,10 @@ int SelfTest() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--self-test") == 0)
         return SelfTest();
-    updater::FinishInterruptedUpdateAtStart(argv);
+    if (updater::FinishInterruptedUpdateAtStart(argv) == updater::StartAfterUpdate::updateRunning) {
+        std::fputs("actualização a decorrer\n", stderr);
+        return 3;
+    }
     QCoreApplication app(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath();
     QFile started(folder + QStringLiteral("/started.txt"));

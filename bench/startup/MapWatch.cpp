@@ -1,12 +1,18 @@
 // Starts a program on the X display and reports how long it took until its first top-level
 // window was mapped, and its resident memory once it has then sat idle for a while; then
 // closes that window as the window manager would (WM_DELETE_WINDOW) and waits for the end.
+// Beside the clock it reports processor time, which a machine shared with other work
+// stretches far less than it stretches the clock: what the program's own threads had used
+// when the window mapped, and what the whole run used, its reaped child processes included.
 // Usage: startup_map_watch IDLE_MS PROGRAM [ARGS...]
-// Prints one line: "<milliseconds to the first window> <resident kB when idle>".
+// Prints one line: "<ms to the first window> <resident kB when idle> <cpu ms of the program's
+// threads until then> <cpu ms of the whole run>".
 #include <xcb/xcb.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +62,30 @@ long ResidentKb(pid_t pid) {
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+// Time on a processor of every thread of `pid` so far (the scheduler's own account, in
+// nanoseconds, not the clock-tick figures of /proc/PID/stat).
+double CpuMs(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = ::opendir(tasks.c_str());
+    if (!folder)
+        return -1;
+    double nanoseconds = 0;
+    while (const dirent* task = ::readdir(folder)) {
+        if (task->d_name[0] == '.')
+            continue;
+        std::ifstream schedstat(tasks + "/" + task->d_name + "/schedstat");
+        double onCpu = 0;
+        if (schedstat >> onCpu)
+            nanoseconds += onCpu;
+    }
+    ::closedir(folder);
+    return nanoseconds / 1e6;
+}
+
+double Ms(const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
 }
 
 // Waits for the first window of `pid` to be mapped; 0 when it never comes.
@@ -125,6 +155,7 @@ int main(int argc, char* argv[]) {
     }
     const xcb_window_t window = WaitForMap(x.c, pid, pidAtom);
     const auto mapped = Clock::now();
+    const double cpuUntilMapped = CpuMs(pid);
     if (window == 0) {
         std::fprintf(stderr, "%s: no window within 30 s\n", argv[2]);
         ::kill(pid, SIGKILL);
@@ -135,7 +166,11 @@ int main(int argc, char* argv[]) {
     const long resident = ResidentKb(pid);
     CloseWindow(x.c, window);
     AwaitEnd(pid);
-    std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(mapped - start).count(),
-                resident);
+    // The program is this watcher's only child, and it reaps its own.
+    rusage run{};
+    ::getrusage(RUSAGE_CHILDREN, &run);
+    std::printf("%.1f %ld %.1f %.1f\n",
+                std::chrono::duration<double, std::milli>(mapped - start).count(), resident,
+                cpuUntilMapped, Ms(run.ru_utime) + Ms(run.ru_stime));
     return 0;
 }

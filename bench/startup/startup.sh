@@ -8,6 +8,11 @@
 # switched off, so no box comes first) and makes its start-up update check against an address
 # where nothing answers. Rounds rotate which program goes first; the medians are compared.
 # Targets against the skeleton: time <= 1.15x, memory <= 1.10x.
+# Processor time is printed beside them, without a target: on a machine busy with other work
+# the clock stretches with the load, the processor time far less, so it shows what a change
+# bought when the clock cannot. "Until shown" counts the program's own threads (not the child
+# process of its start-up check); "whole run" counts everything until the program has ended,
+# the child included.
 # Usage: bench/startup/startup.sh [BUILD_DIR] [ROUNDS] [IDLE_MS]
 #   SKELETON_DIR  the skeleton's source folder (default: ../shared/startup-skeleton beside the
 #                 repository)
@@ -67,16 +72,20 @@ XDG_RUNTIME_DIR="$work/runtime" TESSALUNE_UPDATE_URL="http://127.0.0.1:9/wuTestW
     bash "$work/rounds.sh" >"$work/runs.txt"
 
 # A run that failed (no window, no display) prints no figures and is left out.
-awk 'NF == 3' "$work/runs.txt" >"$work/complete.txt"
+awk 'NF == 5' "$work/runs.txt" >"$work/complete.txt"
 mv "$work/complete.txt" "$work/runs.txt"
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 figure() { awk -v p="$1" -v c="$2" '$1 == p { print $c }' "$work/runs.txt" | median; }
 
 awk -v r="$rounds" -v bm="$(figure bare 2)" -v sm="$(figure skeleton 2)" \
     -v tm="$(figure tessalune 2)" -v bk="$(figure bare 3)" -v sk="$(figure skeleton 3)" \
-    -v tk="$(figure tessalune 3)" 'BEGIN {
+    -v tk="$(figure tessalune 3)" -v bc="$(figure bare 4)" -v sc="$(figure skeleton 4)" \
+    -v tc="$(figure tessalune 4)" -v br="$(figure bare 5)" -v sr="$(figure skeleton 5)" \
+    -v tr="$(figure tessalune 5)" 'BEGIN {
     printf "rounds:                 %d (medians of the complete runs)\n", r
     printf "                        bare Qt 6    skeleton   tessalune   tessalune/skeleton\n"
     printf "launch to window shown: %7.1f ms  %7.1f ms  %7.1f ms  %5.2fx (target <= 1.15x)\n", bm, sm, tm, tm / sm
     printf "resident when idle:     %7.0f kB  %7.0f kB  %7.0f kB  %5.2fx (target <= 1.10x)\n", bk, sk, tk, tk / sk
+    printf "cpu until shown:        %7.1f ms  %7.1f ms  %7.1f ms  %5.2fx\n", bc, sc, tc, tc / sc
+    printf "cpu for the whole run:  %7.1f ms  %7.1f ms  %7.1f ms  %5.2fx\n", br, sr, tr, tr / sr
 }'

@@ -145,7 +145,9 @@ UpdateOutcome UpdateSequence::Check(bool initPath) {
         }
     }
     Disconnect();
-    if (!outcome.succeeded() && outcome.result != UpdateResult::NoUpdate)
+    if (engine_.Cancelled())
+        outcome.result = UpdateResult::Cancelled;
+    else if (!outcome.succeeded() && outcome.result != UpdateResult::NoUpdate)
         outcome.result = FailureOr(outcome.result);
     return outcome;
 }

@@ -4,6 +4,7 @@
 #include "EngineHarness.h"
 #include "ScriptedPerson.h"
 #include "TestServers.h"
+#include "support/WaitUntil.h"
 
 #include "selfupdate/check/ReleaseSignature.h"
 #include "selfupdate/engine/UpdateSequence.h"
@@ -14,11 +15,13 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -238,8 +241,9 @@ TEST_F(Sequence, ADownloadThatFindsNoRoomIsAFullDisk) {
     EXPECT_TRUE(QDir(disk + "/tmp").isEmpty()) << "nothing of the update is left";
 }
 
-// Cancel() from a thread of its own while the engine's thread runs the sequence and its second
-// file stalls: the run ends cancelled and the first file goes back. (ThreadSanitizer too.)
+// Cancel() from another thread while the sequence runs on a thread of its own, as the start-up
+// check runs it, and its second file stalls: the run ends cancelled and the first file goes
+// back. (ThreadSanitizer too.)
 TEST_F(Sequence, ACancelFromAnotherThreadEndsTheRunCancelled) {
     QString text = "[update]\r\nunconditional=1\r\n[files]\r\ncount=2\r\n"
                    "[file1]\r\nurl={srv}/files/a.dat\r\ntargetdir={target}\r\n"
@@ -247,24 +251,25 @@ TEST_F(Sequence, ACancelFromAnotherThreadEndsTheRunCancelled) {
     text.replace("{srv}", server.url("")).replace("{target}", h.targetDir());
     server.putFile("update.inf", text.toUtf8());
     h.engine.OnStatus = nullptr; // the harness's list of reports is not made for two threads
+    UpdateOutcome outcome;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([&] { outcome = UpdateSequence(h.engine).Run(false); }));
+    worker->start();
+    // The first file is placed and the second has begun to arrive (and stalls) in the update's
+    // folder.
     const QString temp = h.tempDir();
-    std::thread canceller([&h = h, temp] {
-        // The first file is placed and the second has begun to arrive (and stalls) in the
-        // update's folder.
-        const auto stalled = [&] {
-            if (ReadAll(h.targetDir() + "a.dat") == "old a")
-                return false;
-            for (const QString& folder : QDir(temp).entryList({"tessalune-update-*"}, QDir::Dirs))
-                if (!QDir(temp + folder).entryList({"WUPD*"}, QDir::Files).isEmpty())
-                    return true;
+    const auto stalled = [&] {
+        if (ReadAll(h.targetDir() + "a.dat") == "old a")
             return false;
-        };
-        for (int i = 0; i < 3000 && !stalled(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        h.engine.Cancel();
-    });
-    const UpdateOutcome outcome = UpdateSequence(h.engine).Run(false);
+        for (const QString& folder : QDir(temp).entryList({"tessalune-update-*"}, QDir::Dirs))
+            if (!QDir(temp + folder).entryList({"WUPD*"}, QDir::Files).isEmpty())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(testing_support::WaitUntil(stalled, 30000));
+    std::thread canceller([&h = h] { h.engine.Cancel(); });
     canceller.join();
+    ASSERT_TRUE(worker->wait(30000));
     EXPECT_EQ(outcome.result, UpdateResult::Cancelled);
     ExpectNothingChanged();
 }

@@ -346,8 +346,6 @@ DownloadOutcome TUpdateEngine::FinishDownload(DownloadFile& file, const ReadOutc
     const WrittenBytes written = file.written();
     DownloadOutcome outcome{DownloadError::None, {}, written.sha256, written.count};
     const bool shortBody = read.error.code == transport_code::kPartialFile;
-    if (written.writeFailed())
-        outcome.error = ErrorOfRead(read, written);
     if (!cancelled && (read.error.failed() || written.writeFailed())) {
         outcome.error = ErrorOfRead(read, written);
         // A full disk is said as such, whatever the transport made of the failed write; a body

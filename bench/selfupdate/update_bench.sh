@@ -4,7 +4,8 @@
 # placed, the program's own executable handed to upd and replaced by it. The same 50 files are
 # also fetched with the curl command line over the same server: that is the transfer itself.
 # Prints the median of each over RUNS runs and the share of the update spent outside the
-# transfer.
+# transfer, and what taking the SHA-256 of the same bytes costs on this machine (the engine
+# takes it while it writes each download, upd again before it places a component).
 #   bench/selfupdate/update_bench.sh BUILD_DIR [RUNS]
 # Needs the targets tessalune-update, upd, update_demo_v1 and update_demo_v2.
 set -eu
@@ -57,6 +58,7 @@ now_ms() { date +%s%3N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 : > "$work/apply.txt"
 : > "$work/curl.txt"
+: > "$work/hash.txt"
 run=1
 while [ "$run" -le "$runs" ]; do
     rm -rf "$work/app" "$work/tmp"/* "$work/curl"/*
@@ -78,13 +80,18 @@ while [ "$run" -le "$runs" ]; do
     start=$(now_ms)
     curl -s "$base/TestWU.INF" -o "$work/curl/TestWU.INF" "$@"
     echo $(( $(now_ms) - start )) >> "$work/curl.txt"
+    start=$(now_ms)
+    sha256sum "$work/release"/tessalune_NEW "$work/release"/data*.dat > /dev/null
+    echo $(( $(now_ms) - start )) >> "$work/hash.txt"
     run=$((run + 1))
 done
 size=$(du -sm "$work/app" | awk '{print $1}')
 apply_ms=$(median < "$work/apply.txt")
 curl_ms=$(median < "$work/curl.txt")
+hash_ms=$(median < "$work/hash.txt")
 echo "update: 50 files, ${size} MiB installed"
 echo "tessalune-update apply (download, placing, hand-over to upd and its wait): ${apply_ms} ms"
 echo "curl, the same 50 files and the control file: ${curl_ms} ms"
+echo "SHA-256 of the same 50 files (sha256sum): ${hash_ms} ms"
 awk -v a="$apply_ms" -v c="$curl_ms" \
     'BEGIN { printf "outside the transfer: %d ms, %.0f%% of the update\n", a - c, 100 * (a - c) / a }'

@@ -2,6 +2,7 @@
 
 #include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/engine/UpdateEngine.h"
+#include "selfupdate/engine/UpdateSequence.h"
 #include "ui/EarlyStartupAnswer.h"
 
 #include <QCoreApplication>
@@ -43,7 +44,7 @@ bool SingleThreaded() {
     selfupdate::TUpdateEngine engine;
     selfupdate::ApplyProgramUpdateConfig(engine);
     try {
-        newVersion = engine.NewVersionAvailable(false);
+        newVersion = selfupdate::UpdateSequence(engine).Check(false).succeeded();
     } catch (const std::exception&) {
         newVersion = false; // a configuration fault: no update at start-up
     }

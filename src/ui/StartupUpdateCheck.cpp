@@ -1,6 +1,7 @@
 #include "ui/StartupUpdateCheck.h"
 
 #include "selfupdate/engine/UpdateEngine.h"
+#include "selfupdate/engine/UpdateSequence.h"
 #include "ui/EarlyStartupAnswer.h"
 
 #include <QDeadlineTimer>
@@ -54,9 +55,11 @@ void StartupUpdateCheck::Start() {
                 engine_ = &engine;
             }
             try {
-                newVersion = engine.NewVersionAvailable(false);
-                version = engine.NewVersionInfo();
-                key = version.isEmpty() ? engine.NewVersionDate().toString(Qt::ISODate) : version;
+                const selfupdate::UpdateOutcome checked =
+                    selfupdate::UpdateSequence(engine).Check(false);
+                newVersion = checked.succeeded();
+                version = checked.release.newInfo;
+                key = checked.release.releaseKey();
             } catch (const std::exception&) {
                 newVersion = false; // a configuration fault: no update at start-up
             }

@@ -4,6 +4,7 @@
 #include "selfupdate/core/PortugueseTexts.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/engine/UpdateEngine.h"
+#include "selfupdate/engine/UpdateSequence.h"
 #include "selfupdate/gui/UpdateWizard.h"
 #include "selfupdate/gui/UpdateWizardForm.h"
 #include "selfupdate/gui/UpdateWizardLanguage.h"
@@ -174,25 +175,30 @@ MenuAnswer UpdateEntry::MenuCheck() {
         notice_->hide();
     lastFailure_.clear();
 
+    // The conductor says whether the control file was read; the system error's own words
+    // come from its report.
+    selfupdate::UpdateSequence sequence(*engine_);
     bool controlFileFound = false;
+    connect(&sequence, &selfupdate::UpdateSequence::StepFinished,
+            [&](const selfupdate::StepOutcome& step) {
+                if (step.step == selfupdate::UpdateStep::ControlFile && step.succeeded())
+                    controlFileFound = true;
+            });
     QString failure;
-    const QString found = selfupdate::StatusMessage(selfupdate::StatusId::ControlFileFound, {});
     const QString systemError = selfupdate::StatusMessage(selfupdate::StatusId::SystemError, {});
     auto previousStatus =
         std::exchange(engine_->OnStatus, [&](QObject*, const QString& text, int, int) {
-            if (text == found)
-                controlFileFound = true;
-            else if (!systemError.isEmpty() && text.startsWith(systemError.trimmed()))
+            if (!systemError.isEmpty() && text.startsWith(systemError.trimmed()))
                 failure = text.mid(systemError.size());
         });
     UpdateCheckWindow progress(window_ && window_->isVisible() ? window_.data() : nullptr);
     connect(&progress, &QDialog::rejected, engine_.get(), [this] { engine_->Cancel(); });
     progress.show();
 
-    bool answer = false;
+    selfupdate::UpdateOutcome checked;
     std::exception_ptr error;
     try {
-        answer = engine_->NewVersionAvailable(false);
+        checked = sequence.Check(false);
     } catch (...) {
         error = std::current_exception();
     }
@@ -201,9 +207,9 @@ MenuAnswer UpdateEntry::MenuCheck() {
     checking_ = false;
     if (error)
         std::rethrow_exception(error);
-    if (engine_->Cancelled())
+    if (checked.result == selfupdate::UpdateResult::Cancelled)
         return MenuAnswer::cancelled;
-    if (answer) {
+    if (checked.succeeded()) {
         RunWizard();
         return MenuAnswer::newVersion;
     }

@@ -60,3 +60,7 @@ tessalune_engine_gtest(engine_file_updates_test
 tessalune_engine_gtest(engine_actions_test ${CMAKE_CURRENT_LIST_DIR}/engine/ActionsTest.cpp)
 # Cancel() from any thread during a threaded update (also the ThreadSanitizer check).
 tessalune_engine_gtest(engine_cancel_test ${CMAKE_CURRENT_LIST_DIR}/engine/CancelTest.cpp)
+# The update's conductor: a whole run as one value per way it ends, its steps, a full disk.
+tessalune_engine_gtest(engine_sequence_test ${CMAKE_CURRENT_LIST_DIR}/engine/SequenceTest.cpp)
+target_link_libraries(engine_sequence_test PRIVATE selfupdate_signing Qt6::Core)
+tessalune_add_version_record(engine_sequence_test VERSION 1.0.0.0)

@@ -9,6 +9,7 @@
 #include "selfupdate/engine/EngineProperties.h"
 #include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/engine/UpdateEngine.h"
+#include "selfupdate/engine/UpdateSequence.h"
 #include "selfupdate/transport/Transport.h"
 
 #include "selfupdate/core/VersionText.h"
@@ -52,13 +53,15 @@ public:
         : PrintingEngine(out), appFolder_(std::move(appFolder)) {}
     ~ApplyingEngine() override { EndStandIn(); }
 
-    // The first failure of the run, in the words apply ends with; empty while there is none.
-    const QString& Failure() const { return failure_; }
+    // Why upd did not finish its part, in the words apply ends with; empty when it did.
+    const QString& UpdaterFailure() const { return updaterFailure_; }
 
-    void ReportStatus(int id, const QString& argument, int errorCode, int statusCode) override {
-        PrintingEngine::ReportStatus(id, argument, errorCode, statusCode);
-        if (failure_.isEmpty())
-            failure_ = FailureOfReport(id, errorCode);
+    // Whether the program's file system (where the update's files are written) is full.
+    bool OutOfRoom() const {
+        struct statvfs room {};
+        return ::statvfs(QFile::encodeName(appFolder_).constData(), &room) == 0 &&
+               static_cast<qint64>(room.f_bavail) * static_cast<qint64>(room.f_frsize) <
+                   kFullBelowBytes;
     }
 
     void ConvertPrefix(const QString& prefix, QString& s) override {
@@ -101,9 +104,9 @@ protected:
         upd.waitForFinished(-1);
         const bool ended = upd.exitStatus() == QProcess::NormalExit;
         updaterSucceeded_ = ended && upd.exitCode() == 0;
-        if (!updaterSucceeded_ && failure_.isEmpty())
-            failure_ = ended ? FailureOfUpdater(upd.exitCode())
-                             : QStringLiteral("actualizador interrompido");
+        if (!updaterSucceeded_)
+            updaterFailure_ = ended ? FailureOfUpdater(upd.exitCode())
+                                    : QStringLiteral("actualizador interrompido");
         return true;
     }
 
@@ -115,35 +118,6 @@ private:
             return;
         standIn_.kill();
         standIn_.waitForFinished();
-    }
-
-    // What a report says went wrong, for the person reading apply's last line.
-    QString FailureOfReport(int id, int errorCode) const {
-        namespace Id = selfupdate::StatusId;
-        switch (id) {
-        case Id::DigestMismatch:
-            return QStringLiteral("ficheiro alterado");
-        case Id::ErrorDecompressing:
-            return QStringLiteral("arquivo inválido");
-        case Id::DownloadSizeMismatch:
-            return QStringLiteral("transferência incompleta");
-        case Id::SystemError:
-            if (errorCode == selfupdate::transport_code::kFileSizeExceeded)
-                return QStringLiteral("ficheiro maior do que o anunciado");
-            return OutOfRoom() ? QStringLiteral("disco cheio") : QString();
-        case Id::CannotDownloadFile:
-        case Id::CannotRenameFile:
-        case Id::CannotDeleteFile:
-            return OutOfRoom() ? QStringLiteral("disco cheio")
-                               : QStringLiteral("transferência falhada");
-        case Id::FailedToSpawnUpdater:
-            return OutOfRoom() ? QStringLiteral("disco cheio")
-                               : QStringLiteral("actualizador não iniciado");
-        case Id::UpdateCancelled:
-            return QStringLiteral("cancelado");
-        default:
-            return {};
-        }
     }
 
     static QString FailureOfUpdater(int status) {
@@ -164,17 +138,10 @@ private:
         }
     }
 
-    // Whether the program's file system (where the update's files are written) is full.
-    bool OutOfRoom() const {
-        struct statvfs room {};
-        return ::statvfs(QFile::encodeName(appFolder_).constData(), &room) == 0 &&
-               static_cast<qint64>(room.f_bavail) * static_cast<qint64>(room.f_frsize) <
-                   kFullBelowBytes;
-    }
     static constexpr qint64 kFullBelowBytes = 64 * 1024;
 
     QString appFolder_;
-    QString failure_;
+    QString updaterFailure_;
     mutable QProcess standIn_;
     bool updaterSucceeded_ = false;
 };
@@ -201,7 +168,7 @@ bool ApplyProperties(selfupdate::TUpdateEngine& engine, const UpdateCommand& com
 }
 
 int Check(PrintingEngine& engine, QTextStream& out) {
-    const bool fresh = engine.NewVersionAvailable(false);
+    const bool fresh = selfupdate::UpdateSequence(engine).Check(false).succeeded();
     out << (fresh ? QStringLiteral("nova versão: sim") : QStringLiteral("nova versão: não"))
         << '\n';
     return fresh ? kExitNewVersionOrFetched : kExitNoneOrFailed;
@@ -240,6 +207,28 @@ QString InstalledVersion(const QString& appFolder) {
     return installed.isEmpty() ? QString() : selfupdate::VersionToText(installed);
 }
 
+// Why apply did not update, in Portuguese; empty when there is nothing more to say than no.
+// A step that could not write (a file not placed, upd not started) on a full disk failed for
+// that reason.
+QString ReasonNotUpdated(const selfupdate::UpdateOutcome& outcome, const ApplyingEngine& engine) {
+    using selfupdate::UpdateResult;
+    switch (outcome.result) {
+    case UpdateResult::Success:
+        return engine.UpdaterFailure();
+    case UpdateResult::DownloadError:
+    case UpdateResult::NotPlaced:
+    case UpdateResult::UpdaterNotStarted:
+    case UpdateResult::Failed:
+        if (engine.OutOfRoom())
+            return selfupdate::PortugueseReason(UpdateResult::DiskFull);
+        break;
+    default:
+        break;
+    }
+    const QString reason = selfupdate::PortugueseReason(outcome.result);
+    return reason.isEmpty() ? engine.UpdaterFailure() : reason;
+}
+
 // The whole silent update; the program's folder is the current folder while it runs (upd puts
 // the components into its current folder).
 int Apply(ApplyingEngine& engine, const QString& appFolder, bool restart, QTextStream& out) {
@@ -248,26 +237,24 @@ int Apply(ApplyingEngine& engine, const QString& appFolder, bool restart, QTextS
     engine.OnAppRestart = [](QObject*, bool& allow) { allow = true; };
     const QString previous = QDir::currentPath();
     QDir::setCurrent(appFolder);
-    bool updated = false;
-    if (engine.NewVersionAvailable(false)) {
-        const bool applied = engine.DoUpdate(false) == 0 && !engine.Cancelled();
-        const bool componentsPlaced = !engine.AppCompsIncluded() || engine.UpdaterSucceeded();
-        updated = applied && componentsPlaced;
-        // A version-based update is only done when the installed program says so.
-        const QString announced = engine.NewVersionInfo();
-        const QString installed = InstalledVersion(appFolder);
-        if (updated && !announced.isEmpty() && installed != announced) {
-            out << "versão instalada: " << (installed.isEmpty() ? QStringLiteral("?") : installed)
-                << ", anunciada: " << announced << '\n';
-            updated = false;
-        }
+    const selfupdate::UpdateOutcome outcome = selfupdate::UpdateSequence(engine).Run(false);
+    const bool componentsPlaced = !outcome.componentsHandedOver || engine.UpdaterSucceeded();
+    bool updated = outcome.succeeded() && componentsPlaced;
+    // A version-based update is only done when the installed program says so.
+    const QString announced = outcome.release.newInfo;
+    const QString installed = InstalledVersion(appFolder);
+    if (updated && !announced.isEmpty() && installed != announced) {
+        out << "versão instalada: " << (installed.isEmpty() ? QStringLiteral("?") : installed)
+            << ", anunciada: " << announced << '\n';
+        updated = false;
     }
     QDir::setCurrent(previous);
     // "sim" only when every file of the release is in place; a failure says why.
+    const QString reason = updated ? QString() : ReasonNotUpdated(outcome, engine);
     if (updated)
         out << "actualizado: sim\n";
-    else if (!engine.Failure().isEmpty())
-        out << "actualizado: não (" << engine.Failure() << ")\n";
+    else if (!reason.isEmpty())
+        out << "actualizado: não (" << reason << ")\n";
     else
         out << "actualizado: não\n";
     return updated ? kExitNewVersionOrFetched : kExitNoneOrFailed;

@@ -42,6 +42,7 @@ constexpr Translation kErrors[] = {
     {"Failed writing received data to disk/application",
      "Não foi possível gravar o ficheiro transferido."},
     {"No host specified", "Não foi indicado nenhum servidor."},
+    {"No space left on device", "O disco está cheio."},
 };
 
 constexpr Translation kTexts[] = {

@@ -20,22 +20,23 @@ bool DownloadFile::create() {
     if (fd_ >= 0)
         return true;
     sha256_init(&hash_);
+    errno = 0;
     tempPath_ = CreateDownloadTempFile(folder_, &fd_);
+    if (tempPath_.isEmpty())
+        writeErrno_ = errno != 0 ? errno : EIO;
     return !tempPath_.isEmpty();
 }
 
 bool DownloadFile::write(const char* data, std::size_t size) {
-    if (!create()) {
-        writeFailed_ = true;
+    if (!create())
         return false;
-    }
     std::size_t done = 0;
     while (done < size) {
         const ssize_t wrote = ::write(fd_, data + done, size - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
-            writeFailed_ = true;
+            writeErrno_ = wrote < 0 ? errno : ENOSPC; // a write of nothing: no room left
             return false;
         }
         done += static_cast<std::size_t>(wrote);
@@ -48,16 +49,21 @@ bool DownloadFile::write(const char* data, std::size_t size) {
     return true;
 }
 
-QString DownloadFile::sha256Hex() const {
+bool WrittenBytes::outOfRoom() const {
+    return writeErrno == ENOSPC || writeErrno == EDQUOT;
+}
+
+WrittenBytes DownloadFile::written() const {
     sha256_ctx copy = hash_; // the digest ends a context
     QByteArray digest(SHA256_DIGEST_SIZE, Qt::Uninitialized);
     sha256_digest(&copy, SHA256_DIGEST_SIZE, reinterpret_cast<std::uint8_t*>(digest.data()));
-    return QString::fromLatin1(digest.toHex());
+    return {count_.load(), QString::fromLatin1(digest.toHex()), writeErrno_};
 }
 
+// A file system that is full may say so only when the file is closed (delayed allocation).
 void DownloadFile::closeFile() {
-    if (fd_ >= 0 && ::close(fd_) != 0)
-        writeFailed_ = true;
+    if (fd_ >= 0 && ::close(fd_) != 0 && writeErrno_ == 0)
+        writeErrno_ = errno;
     fd_ = -1;
 }
 

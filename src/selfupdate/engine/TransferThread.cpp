@@ -74,7 +74,7 @@ void TransferThread::deliver() {
     delivering_ = false;
 }
 
-void TransferThread::run(const std::function<void()>& work, std::int64_t block,
+bool TransferThread::run(const std::function<void()>& work, std::int64_t block,
                          BlockHandler onBlock) {
     block_ = block;
     onBlock_ = std::move(onBlock);
@@ -128,6 +128,7 @@ void TransferThread::run(const std::function<void()>& work, std::int64_t block,
     onBlock_ = nullptr;
     if (failure)
         std::rethrow_exception(failure);
+    return handlerStopped_;
 }
 
 } // namespace selfupdate

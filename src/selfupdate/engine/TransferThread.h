@@ -36,11 +36,8 @@ public:
     void advance(std::int64_t count);
 
     // Runs work on a worker thread and waits for it; notifications go to onBlock every block
-    // bytes. An exception of work is thrown again here.
-    void run(const std::function<void()>& work, std::int64_t block = 0, BlockHandler onBlock = {});
-
-    // Whether a notification asked to stop.
-    bool stoppedByHandler() const { return handlerStopped_; }
+    // bytes. True when a notification asked to stop. An exception of work is thrown again here.
+    bool run(const std::function<void()>& work, std::int64_t block = 0, BlockHandler onBlock = {});
 
 private:
     void wake();

@@ -9,6 +9,7 @@
 #include "selfupdate/core/SystemInfo.h"
 #include "selfupdate/core/UpdateLog.h"
 #include "selfupdate/engine/PersonInterface.h"
+#include "selfupdate/engine/UpdateOutcome.h"
 #include "selfupdate/transport/Transport.h"
 
 #include <QDateTime>
@@ -37,6 +38,7 @@ void TUpdateEngine::AddToLog(const QString& s) const {
 }
 
 void TUpdateEngine::ReportStatus(int id, const QString& argument, int errorCode, int statusCode) {
+    NoteFailure(FailureOfReport(id, errorCode));
     const QString message = StatusMessage(id, argument);
     if (Logging)
         AddToLog(StatusLogLine(QDateTime::currentDateTime(), id, message, statusCode, errorCode));

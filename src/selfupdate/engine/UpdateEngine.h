@@ -33,6 +33,11 @@ class KeptFiles;
 }
 class ControlFile;
 class DownloadFile;
+class UpdateSequence;
+enum class DownloadError;
+enum class UpdateResult;
+struct DownloadOutcome;
+struct DownloadRequest;
 class PersonInterface;
 class StopToken;
 class Transport;
@@ -353,21 +358,34 @@ private:
     void CloseTransport();
     bool AskCredentials(const QString& domain);
 
+    // The conductor runs the steps with the engine's own bounds and notes.
+    friend class UpdateSequence;
+
     // Whether a transfer of this engine is running now (a handler called between its blocks).
     bool TransferRunning() const;
     // Runs one blocking call of a transport on the transfer thread, stoppable by Cancel().
     void RunTransportCall(const std::function<void(const CallLimits&)>& call);
-    // Reads the opened file of transport into file on the transfer thread, with the per-block
-    // progress notification (named name, of size total) and cancel query on this thread; true
-    // when the cancel query (or Cancel()) stopped it.
-    bool ReadWithProgress(Transport& transport, DownloadFile& file, const QString& name,
-                          std::int64_t total, std::int64_t block, ReadResult& read);
-    bool FetchRemote(void* hfile, const QString& address, const QString& url, const QString& tgt,
-                     const QString& target, bool uncompress);
-    bool FetchWithoutHandle(const QString& url);
-    bool FinishDownload(DownloadFile& file, const ReadResult& read, bool cancelled,
-                        std::int64_t total, const TransportTraits& traits, const QString& target,
-                        const QString& address, const QString& tgt, bool uncompress);
+    // How a read on the transfer thread ended: the transport's result, and whether the cancel
+    // query (or Cancel()) stopped it.
+    struct ReadOutcome;
+    // Reads the opened file of transport into file on the transfer thread (at most limit bytes;
+    // -1: no bound), with the per-block progress notification (named name, of size total) and
+    // cancel query on this thread.
+    ReadOutcome ReadWithProgress(Transport& transport, DownloadFile& file, const QString& name,
+                                 std::int64_t total, std::int64_t block, std::int64_t limit);
+    // One download, from its request to its outcome; a download that did not arrive is also
+    // noted as the update's failure.
+    DownloadOutcome Download(const DownloadRequest& request);
+    DownloadOutcome Fetch(const DownloadRequest& request);
+    DownloadOutcome FetchRemote(const DownloadRequest& request, const QString& address,
+                                const QString& target);
+    DownloadOutcome FetchWithoutHandle(const QString& url);
+    DownloadOutcome FinishDownload(DownloadFile& file, const ReadOutcome& ended, std::int64_t total,
+                                   const TransportTraits& traits, const QString& target,
+                                   const QString& address, const DownloadRequest& request);
+    DownloadOutcome CopyLocal(const QString& source, const QString& target, std::int64_t sizeLimit);
+    // Keeps the first failure of the run, for the conductor to say why the update stopped.
+    void NoteFailure(UpdateResult failure);
     std::optional<QByteArray> FetchTextFile(const QString& section, int reportId,
                                             bool announceDownload);
     void RunUnpacking(const QString& path, const QString& tgt, bool uncompress, bool anywhere);
@@ -398,7 +416,10 @@ private:
     // thread, and must never reach a token whose transfer has ended.
     StopToken* m_activeStop = nullptr;
     mutable std::mutex m_stopMutex;
-    std::int64_t m_readLimit = -1; // bytes a download may have; -1: no limit
+    // Bytes the next URLGetFile may have (-1: no limit), for the file steps that call it
+    // through its described signature; the engine's own downloads carry their bound in their
+    // request.
+    std::int64_t m_readLimit = -1;
     std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
     PersonInterface* m_person = nullptr;
     void* m_connection = nullptr;
@@ -410,10 +431,13 @@ private:
     std::atomic<bool> m_cancelled{false};
     int m_lastError = 0;
     QString m_lastErrorText;
-    // The file the last URLGetFile placed (or its hook provided); empty when none.
+    // What the last URLGetFile placed (or its hook provided) and its SHA-256, for the file
+    // steps that call it through its described signature; the engine's own downloads use
+    // their outcome instead.
     QString m_lastPlaced;
-    // The SHA-256 of the last download, taken while its bytes were written; empty when none.
     QString m_lastDigest;
+    // The first failure of the check or update running now (UpdateResult::Success: none).
+    UpdateResult m_failure{};
     mutable QString m_updateFolder;
     QString m_controlFileSource;
     // Every component downloaded with its digest: what upd may place, and nothing else.

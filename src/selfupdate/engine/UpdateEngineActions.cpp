@@ -5,9 +5,11 @@
 
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/StatusMessages.h"
+#include "selfupdate/download/DownloadFile.h"
 #include "selfupdate/download/TempFiles.h"
 #include "selfupdate/engine/PersonInterface.h"
 #include "selfupdate/engine/TransportFactory.h"
+#include "selfupdate/engine/UpdateOutcome.h"
 #include "selfupdate/transport/Transport.h"
 
 #include <QEventLoop>
@@ -50,9 +52,10 @@ void TUpdateEngine::StartInstructedProgram(const QString& program, const QString
 void TUpdateEngine::ShowHtmlInstruction(const QString& location) {
     QByteArray html;
     if (IsWebAddress(location)) {
-        if (!URLGetFile(HintConnect(), location, WinTempDir(), false))
+        const DownloadOutcome fetched = Fetch({HintConnect(), location, WinTempDir(), -1, false});
+        if (!fetched.arrived())
             return;
-        const QString copy = m_lastPlaced;
+        const QString copy = fetched.placed;
         QFile file(copy);
         if (file.open(QIODevice::ReadOnly))
             html = file.readAll();
@@ -110,6 +113,7 @@ int TUpdateEngine::HandleActions() {
         if (!m_person || !m_person->AskYesNo(kInformation, query)) {
             m_appClose = false;
             refused = true;
+            NoteFailure(UpdateResult::Refused);
         }
     }
     return m_cancelled || refused ? -1 : 0;

@@ -5,13 +5,14 @@
 // the expiry it gives has passed.
 #include "selfupdate/engine/UpdateEngine.h"
 
+#include "selfupdate/download/DownloadFile.h"
+
 #include "selfupdate/check/KeyFiles.h"
 #include "selfupdate/check/ReleaseVerification.h"
 #include "selfupdate/check/UpdateState.h"
 #include "selfupdate/core/ControlFile.h"
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/download/TempFiles.h"
-#include "selfupdate/engine/ScopedValue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -86,15 +87,12 @@ bool TUpdateEngine::VerifyReleaseSignature(const QString& address) {
     }
 
     std::optional<std::string> signature;
-    {
-        const ScopedValue<std::int64_t> limit(m_readLimit, kSignatureLimit);
-        const bool fetched =
-            URLGetFile(m_connection, SignatureAddress(address), WinTempDir(), false);
-        if (!m_lastPlaced.isEmpty()) {
-            if (fetched)
-                signature = ReadWhole(m_lastPlaced, kSignatureLimit);
-            DeleteFileIfPresent(m_lastPlaced);
-        }
+    const DownloadOutcome fetched =
+        Fetch({m_connection, SignatureAddress(address), WinTempDir(), kSignatureLimit, false});
+    if (!fetched.placed.isEmpty()) {
+        if (fetched.arrived())
+            signature = ReadWhole(fetched.placed, kSignatureLimit);
+        DeleteFileIfPresent(fetched.placed);
     }
 
     UpdateState state(OwnStateEntry(LastURLEntry));

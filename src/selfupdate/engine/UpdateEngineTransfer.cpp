@@ -12,6 +12,7 @@
 #include "selfupdate/engine/ScopedValue.h"
 #include "selfupdate/engine/TransferThread.h"
 #include "selfupdate/engine/TransportFactory.h"
+#include "selfupdate/engine/UpdateOutcome.h"
 #include "selfupdate/transport/LocalFileTransport.h"
 #include "selfupdate/transport/Transport.h"
 #include "selfupdate/transport/UrlText.h"
@@ -64,6 +65,16 @@ private:
 };
 
 } // namespace
+
+struct TUpdateEngine::ReadOutcome {
+    ReadResult read;
+    bool cancelled = false;
+};
+
+void TUpdateEngine::NoteFailure(UpdateResult failure) {
+    if (m_failure == UpdateResult::Success)
+        m_failure = failure;
+}
 
 QString TUpdateEngine::URLtoFile(const QString& url) {
     QString name = FileNameOfUrl(url);
@@ -119,24 +130,27 @@ void TUpdateEngine::RunTransportCall(const std::function<void(const CallLimits&)
     thread.run([&] { call(limits); });
 }
 
-bool TUpdateEngine::ReadWithProgress(Transport& transport, DownloadFile& file, const QString& name,
-                                     std::int64_t total, std::int64_t block, ReadResult& read) {
+TUpdateEngine::ReadOutcome TUpdateEngine::ReadWithProgress(Transport& transport, DownloadFile& file,
+                                                           const QString& name, std::int64_t total,
+                                                           std::int64_t block, std::int64_t limit) {
     StopToken stop;
     const ActiveStop active(m_activeStop, m_stopMutex, stop); // what Cancel() reaches
     const CallLimits limits{&stop, m_deadline};
     TransferThread thread(stop);
     file.onWritten([&thread](std::int64_t count) { thread.advance(count); });
     const long shownTotal = static_cast<long>(total > 0 ? total : 0);
-    thread.run([&] { read = transport.read(file, m_readLimit, limits); }, block,
-               [&](std::int64_t position) {
-                   DoFileProgress(name, static_cast<long>(position), shownTotal);
-                   bool cancel = m_cancelled;
-                   DoProgressCancel(cancel);
-                   return cancel;
-               });
+    ReadResult read;
+    const bool stoppedByHandler =
+        thread.run([&] { read = transport.read(file, limit, limits); }, block,
+                   [&](std::int64_t position) {
+                       DoFileProgress(name, static_cast<long>(position), shownTotal);
+                       bool cancel = m_cancelled;
+                       DoProgressCancel(cancel);
+                       return cancel;
+                   });
     file.onWritten({});
     // A stop asked from outside the notifications (Cancel(), a closed connection) is a cancel.
-    return thread.stoppedByHandler() || (stop.stopRequested() && m_cancelled);
+    return {read, stoppedByHandler || (stop.stopRequested() && m_cancelled)};
 }
 
 bool TUpdateEngine::AskCredentials(const QString& domain) {
@@ -153,20 +167,38 @@ bool TUpdateEngine::AskCredentials(const QString& domain) {
 
 bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& tgt,
                                bool uncompress) {
-    m_lastPlaced.clear();
-    m_lastDigest.clear();
+    const DownloadOutcome outcome = Download({hfile, url, tgt, m_readLimit, uncompress});
+    // The file steps of an update read where their file landed and its digest after the call.
+    m_lastPlaced = outcome.placed;
+    m_lastDigest = outcome.sha256;
+    return outcome.arrived();
+}
+
+DownloadOutcome TUpdateEngine::Download(const DownloadRequest& request) {
+    DownloadOutcome outcome = Fetch(request);
+    if (!outcome.arrived())
+        NoteFailure(FailureOfDownload(outcome.error));
+    return outcome;
+}
+
+DownloadOutcome TUpdateEngine::Fetch(const DownloadRequest& request) {
+    const QString& url = request.url;
+    const QString& tgt = request.target;
     const QString target = tgt + URLtoFile(url);
     ReportStatus(StatusId::Download, LoggedUrl(url), 0, 3);
 
     if (OnBeforeUrlToFile) {
         bool handled = false;
         bool success = false;
-        OnBeforeUrlToFile(hfile, url, tgt, uncompress, handled, success);
+        bool uncompress = request.uncompress;
+        OnBeforeUrlToFile(request.connection, url, tgt, uncompress, handled, success);
         if (handled && QFileInfo::exists(target)) {
-            m_lastPlaced = target;
             CustomProcess(target);
             RunUnpacking(target, tgt, uncompress, true);
-            return success;
+            DownloadOutcome provided;
+            provided.error = success ? DownloadError::None : DownloadError::Transfer;
+            provided.placed = target;
+            return provided;
         }
     }
 
@@ -180,12 +212,12 @@ bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& t
 
     if (TraitsOf(UpdateType).local) {
         const QString localTarget = TargetNamesAFile(tgt) ? tgt : tgt + URLtoFile(url);
-        if (!CopyLocalFile(url, localTarget))
-            return false;
-        m_lastPlaced = localTarget;
+        DownloadOutcome copied = CopyLocal(url, localTarget, request.sizeLimit);
+        if (!copied.arrived())
+            return copied;
         CustomProcess(localTarget);
-        RunUnpacking(localTarget, tgt, uncompress, true);
-        return true;
+        RunUnpacking(localTarget, tgt, request.uncompress, true);
+        return copied;
     }
 
     if (!AddressSchemeAccepted(url)) {
@@ -193,26 +225,27 @@ bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& t
             {transport_code::kUnsupportedProtocol, QStringLiteral("Unsupported protocol")});
         return FetchWithoutHandle(url);
     }
-    return FetchRemote(hfile, MakeProxyUrl(url, ProxyUserID, ProxyPassword), url, tgt, target,
-                       uncompress);
+    return FetchRemote(request, MakeProxyUrl(url, ProxyUserID, ProxyPassword), target);
 }
 
-bool TUpdateEngine::FetchWithoutHandle(const QString& url) {
+DownloadOutcome TUpdateEngine::FetchWithoutHandle(const QString& url) {
     Error();
     ReportStatus(StatusId::FileNotFound, url, 1, 2);
-    return false;
+    return {DownloadError::Transfer, {}, {}, 0};
 }
 
-bool TUpdateEngine::FetchRemote(void* hfile, const QString& address, const QString& url,
-                                const QString& tgt, const QString& target, bool uncompress) {
+DownloadOutcome TUpdateEngine::FetchRemote(const DownloadRequest& request, const QString& address,
+                                           const QString& target) {
+    const QString& url = request.url;
+    const DownloadOutcome refused{DownloadError::Transfer, {}, {}, 0};
     const std::shared_ptr<Transport> transport = m_transport; // outlives a close by a handler
-    if (!hfile || !transport || (transport->traits().session && !m_sessionOpen))
+    if (!request.connection || !transport || (transport->traits().session && !m_sessionOpen))
         return FetchWithoutHandle(url);
     const TransportTraits traits = transport->traits();
 
     if (traits.httpAnswers && Authenticate == waAlways &&
         (UserID.isEmpty() || Password.isEmpty()) && !AskCredentials(URLToDomain(address)))
-        return false;
+        return refused;
 
     std::int64_t total = -1;
     if (traits.session) {
@@ -225,7 +258,7 @@ bool TUpdateEngine::FetchRemote(void* hfile, const QString& address, const QStri
             SetLastError(changed);
             if (changed.failed()) {
                 ReportStatus(StatusId::CannotChangeFtpDirectory, folder, 8, 3);
-                return false;
+                return refused;
             }
             m_folderSet = true;
         }
@@ -242,16 +275,14 @@ bool TUpdateEngine::FetchRemote(void* hfile, const QString& address, const QStri
 
     OpenResult opened;
     for (;;) {
-        OpenRequest request;
-        request.address = address;
+        OpenRequest open;
+        open.address = address;
         if (traits.httpAnswers) {
-            request.headers = {"Pragma: no-cache", "Cache-Control: no-cache"};
+            open.headers = {"Pragma: no-cache", "Cache-Control: no-cache"};
             if (!UserID.isEmpty() || !Password.isEmpty())
-                request.headers.append("Authorization: Basic " +
-                                       BasicCredentials(UserID, Password));
+                open.headers.append("Authorization: Basic " + BasicCredentials(UserID, Password));
         }
-        RunTransportCall(
-            [&](const CallLimits& limits) { opened = transport->open(request, limits); });
+        RunTransportCall([&](const CallLimits& limits) { opened = transport->open(open, limits); });
         if (opened.error.failed()) {
             SetLastError(opened.error);
             if (traits.session)
@@ -263,71 +294,96 @@ bool TUpdateEngine::FetchRemote(void* hfile, const QString& address, const QStri
         transport->close();
         if (opened.status == 401 && Authenticate == waAuto) {
             if (!AskCredentials(URLToDomain(address)))
-                return false;
+                return refused;
             continue;
         }
         ReportStatus(StatusId::HttpStatus, QString::number(opened.status),
                      static_cast<int>(opened.status), 6);
-        return false;
+        return refused;
     }
     if (!traits.session)
         total = opened.size;
 
     DownloadFile file(QFileInfo(target).absolutePath());
-    ReadResult read;
-    bool cancelled = false;
+    ReadOutcome read;
     if (!file.create()) {
-        read.error = {transport_code::kWriteError,
-                      QStringLiteral("Cannot create a temporary file in ") +
-                          QFileInfo(target).absolutePath()};
+        read.read.error = {transport_code::kWriteError,
+                           QStringLiteral("Cannot create a temporary file in ") +
+                               QFileInfo(target).absolutePath()};
     } else {
-        cancelled = ReadWithProgress(*transport, file, target, total, traits.block, read);
+        read = ReadWithProgress(*transport, file, target, total, traits.block, request.sizeLimit);
     }
     transport->close();
-    return FinishDownload(file, read, cancelled, total, traits, target, address, tgt, uncompress);
+    return FinishDownload(file, read, total, traits, target, address, request);
 }
 
-bool TUpdateEngine::FinishDownload(DownloadFile& file, const ReadResult& read, bool cancelled,
-                                   std::int64_t total, const TransportTraits& traits,
-                                   const QString& target, const QString& address,
-                                   const QString& tgt, bool uncompress) {
+namespace {
+
+// Why a transfer that ended with an error did not arrive.
+DownloadError ErrorOfRead(const ReadResult& read, const WrittenBytes& written) {
+    if (written.outOfRoom())
+        return DownloadError::DiskFull;
+    if (written.writeFailed())
+        return DownloadError::WriteFailed;
+    if (read.error.code == transport_code::kPartialFile)
+        return DownloadError::ShortBody;
+    if (read.error.code == transport_code::kFileSizeExceeded)
+        return DownloadError::TooLarge;
+    return DownloadError::Transfer;
+}
+
+} // namespace
+
+DownloadOutcome TUpdateEngine::FinishDownload(DownloadFile& file, const ReadOutcome& ended,
+                                              std::int64_t total, const TransportTraits& traits,
+                                              const QString& target, const QString& address,
+                                              const DownloadRequest& request) {
     file.closeFile();
+    const ReadResult& read = ended.read;
+    const bool cancelled = ended.cancelled;
     if (cancelled)
         m_cancelled = true; // a Cancel() from another thread is never undone here
+    const WrittenBytes written = file.written();
+    DownloadOutcome outcome{DownloadError::None, {}, written.sha256, written.count};
     const bool shortBody = read.error.code == transport_code::kPartialFile;
-    bool error = file.writeFailed();
-    if (!cancelled && read.error.failed()) {
-        error = true;
-        // A body shorter than its announced length has a report of its own.
-        if (!(traits.httpAnswers && shortBody && total > 0)) {
+    if (!cancelled && (read.error.failed() || written.writeFailed())) {
+        outcome.error = ErrorOfRead(read, written);
+        // A full disk is said as such, whatever the transport made of the failed write; a body
+        // shorter than its announced length has a report of its own.
+        if (outcome.error == DownloadError::DiskFull) {
+            SetLastError({transport_code::kWriteError, DiskFullErrorText()});
+            Error();
+        } else if (read.error.failed() && !(traits.httpAnswers && shortBody && total > 0)) {
             SetLastError(read.error);
             Error();
         }
     }
-    if (traits.httpAnswers && total > 0 && file.count() != total &&
-        (cancelled || !read.error.failed() || shortBody)) {
-        error = true;
+    if (traits.httpAnswers && total > 0 && written.count != total &&
+        (cancelled || !read.error.failed() || shortBody) && !written.outOfRoom()) {
+        outcome.error = DownloadError::ShortBody;
         ReportStatus(StatusId::DownloadSizeMismatch, address, 10, 20);
     }
-    if (cancelled || error) {
+    if (cancelled)
+        outcome.error = DownloadError::Cancelled;
+    if (!outcome.arrived()) {
         const QString temp = file.tempPath();
         if (!file.discard())
             AddToLog(UnableToDeleteLine(temp));
-        return false;
+        return outcome;
     }
 
-    bool result = file.count() > 0;
+    if (written.count == 0)
+        outcome.error = DownloadError::Empty;
     if (!IsReplaceableTarget(target)) {
-        result = false;
+        outcome.error = DownloadError::NotPlaced;
         ReportStatus(StatusId::CannotDeleteFile, target, 6, 19);
         AddToLog(UnableToDeleteLine(target));
     }
     const QString temp = file.tempPath();
     if (file.placeAt(target)) {
-        m_lastPlaced = target;
-        m_lastDigest = file.sha256Hex();
+        outcome.placed = target;
     } else {
-        result = false;
+        outcome.error = DownloadError::NotPlaced;
         ReportStatus(StatusId::CannotRenameFile, temp + QStringLiteral(" to ") + target, 7, 19);
         AddToLog(UnableToRenameLine(temp, target));
         // The download could not be placed; keep no stray temporary file behind.
@@ -335,55 +391,70 @@ bool TUpdateEngine::FinishDownload(DownloadFile& file, const ReadResult& read, b
             AddToLog(UnableToDeleteLine(temp));
     }
     CustomProcess(target);
-    RunUnpacking(target, tgt, uncompress, false);
-    return result;
+    RunUnpacking(target, request.target, request.uncompress, false);
+    return outcome;
 }
 
 bool TUpdateEngine::CopyLocalFile(const QString& source, const QString& target) {
+    const DownloadOutcome copied = CopyLocal(source, target, m_readLimit);
+    m_lastDigest = copied.sha256;
+    return copied.arrived();
+}
+
+DownloadOutcome TUpdateEngine::CopyLocal(const QString& source, const QString& target,
+                                         std::int64_t sizeLimit) {
+    DownloadOutcome outcome{DownloadError::Transfer, {}, {}, 0};
     // Compared with links resolved: a target reached through a symbolic link is still the
     // source, and copying onto it would destroy it.
     if (source == target || CanonicalPath(source) == CanonicalPath(target)) {
         ReportStatus(StatusId::EqualSourceAndTarget, source, 3, 10);
-        return false;
+        return outcome;
     }
     LocalFileTransport local;
     OpenResult opened;
     RunTransportCall([&](const CallLimits& limits) { opened = local.open({source, {}}, limits); });
     if (opened.error.failed()) {
         ReportStatus(StatusId::ZeroLengthSource, source, 2, 10);
-        return false;
+        return outcome;
     }
 
     DownloadFile file(QFileInfo(target).absolutePath());
-    ReadResult read;
-    bool cancel = false;
+    ReadOutcome ended;
     if (!file.create())
-        read.error = {transport_code::kWriteError,
-                      QStringLiteral("Cannot create a temporary file in ") +
-                          QFileInfo(target).absolutePath()};
+        ended.read.error = {transport_code::kWriteError,
+                            QStringLiteral("Cannot create a temporary file in ") +
+                                QFileInfo(target).absolutePath()};
     else
-        cancel = ReadWithProgress(local, file, source, opened.size, local.traits().block, read);
+        ended = ReadWithProgress(local, file, source, opened.size, local.traits().block, sizeLimit);
     local.close();
     file.closeFile();
-    if (cancel)
+    if (ended.cancelled)
         m_cancelled = true;
+    const WrittenBytes written = file.written();
+    outcome.bytes = written.count;
 
-    if (cancel || read.error.failed() || file.writeFailed()) {
-        if (!cancel && read.error.failed()) {
-            SetLastError(read.error);
+    if (ended.cancelled || ended.read.error.failed() || written.writeFailed()) {
+        outcome.error =
+            ended.cancelled ? DownloadError::Cancelled : ErrorOfRead(ended.read, written);
+        if (outcome.error == DownloadError::DiskFull) {
+            SetLastError({transport_code::kWriteError, DiskFullErrorText()});
+            Error();
+        } else if (!ended.cancelled && ended.read.error.failed()) {
+            SetLastError(ended.read.error);
             Error();
         }
         const QString temp = file.tempPath();
         if (!file.discard())
             ReportStatus(StatusId::CannotDeleteFile,
                          QStringLiteral("Delete error %1 for %2").arg(errno).arg(temp), 6, 19);
-        return false;
+        return outcome;
     }
     if (!IsReplaceableTarget(target)) {
         ReportStatus(StatusId::CannotDeleteFile,
                      QStringLiteral("Delete error %1 for %2").arg(EISDIR).arg(target), 6, 19);
         AddToLog(UnableToDeleteLine(target));
-        return false;
+        outcome.error = DownloadError::NotPlaced;
+        return outcome;
     }
     const QString temp = file.tempPath();
     if (!file.placeAt(target)) {
@@ -391,10 +462,13 @@ bool TUpdateEngine::CopyLocalFile(const QString& source, const QString& target) 
                      QStringLiteral("Rename file error %1 for %2").arg(errno).arg(temp), 7, 19);
         // A copy that did not arrive is a failure, and its temporary file must not linger.
         file.discard();
-        return false;
+        outcome.error = DownloadError::NotPlaced;
+        return outcome;
     }
-    m_lastDigest = file.sha256Hex();
-    return true;
+    outcome.error = DownloadError::None;
+    outcome.placed = target;
+    outcome.sha256 = written.sha256;
+    return outcome;
 }
 
 } // namespace selfupdate

@@ -9,9 +9,11 @@
 #include "selfupdate/core/StatusMessages.h"
 #include "selfupdate/core/UpdateDateTime.h"
 #include "selfupdate/core/VersionText.h"
+#include "selfupdate/download/DownloadFile.h"
 #include "selfupdate/download/TempFiles.h"
 #include "selfupdate/engine/ScopedValue.h"
 #include "selfupdate/engine/TransportFactory.h"
+#include "selfupdate/engine/UpdateSequence.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,44 +57,9 @@ version::tfvi AnnouncedVersion(const ControlFile& control) {
 
 EngineError::EngineError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
+// The conductor runs the check's steps; the answer is whether it found a newer release.
 bool TUpdateEngine::NewVersionAvailable(bool InitPath) {
-    if (InitPath)
-        QDir::setCurrent(QCoreApplication::applicationDirPath());
-    m_cancelled = false;
-    // The whole check is bounded, so a server that trickles or stalls cannot hold the caller.
-    const ScopedValue<std::chrono::steady_clock::time_point> deadline(
-        m_deadline, CheckTimeOut > 0
-                        ? std::chrono::steady_clock::now() + std::chrono::milliseconds(CheckTimeOut)
-                        : std::chrono::steady_clock::time_point::max());
-    if (StartConnection() != 0)
-        return false;
-    const TransportTraits traits = TraitsOf(UpdateType);
-    if (traits.session) {
-        if (Host.isEmpty())
-            throw EngineError(QStringLiteral("No host specified"));
-        if (FTPConnect() == -1)
-            Error();
-    }
-
-    bool answer = false;
-    if (HasConnection() || traits.local) {
-        if (GetControlFile() == 0) {
-            const int kind = DoVersionCheck();
-            if (kind == ukUnconditional)
-                answer =
-                    GetFileDetails() > 0 && m_fileList.Count() > 0 && ProcessFileDetails() == 0;
-            else
-                answer = kind != ukNoNewVersion;
-        }
-    }
-    if (answer && OnDownloadedWhatsNew) {
-        if (std::optional<QStringList> text = GetWhatsNew()) {
-            int res = 1;
-            OnDownloadedWhatsNew(this, *text, res);
-        }
-    }
-    StopConnection();
-    return answer;
+    return UpdateSequence(*this).Check(InitPath).succeeded();
 }
 
 QString TUpdateEngine::GetControlFileURL() {
@@ -105,16 +72,14 @@ QString TUpdateEngine::GetControlFileURL() {
 int TUpdateEngine::GetControlFile() {
     m_cancelled = false;
     const QString address = GetControlFileURL();
-    bool fetched = false;
-    if (!address.isEmpty()) {
-        const ScopedValue<std::int64_t> limit(m_readLimit, kControlFileLimit);
-        fetched = URLGetFile(m_connection, address, WinTempDir(), false);
-    }
-    if (!fetched) {
+    const DownloadOutcome fetched =
+        address.isEmpty() ? DownloadOutcome{DownloadError::Transfer, {}, {}, 0}
+                          : Fetch({m_connection, address, WinTempDir(), kControlFileLimit, false});
+    if (!fetched.arrived()) {
         // An empty answer still leaves an (empty) file behind; it is no control file. Only a
         // file this call placed is removed, never one that was there before.
-        if (!address.isEmpty() && !m_lastPlaced.isEmpty())
-            DeleteFileIfPresent(m_lastPlaced);
+        if (!fetched.placed.isEmpty())
+            DeleteFileIfPresent(fetched.placed);
         ReportStatus(StatusId::ControlFileNotFound, {}, 0, 2);
         return 4;
     }
@@ -335,7 +300,8 @@ std::optional<QByteArray> TUpdateEngine::FetchTextFile(const QString& base, int 
     if (announceDownload && OnBeforeFileDownload)
         OnBeforeFileDownload(this, 0, address, address);
     ReportStatus(reportId, {}, 0, reportId == 937 ? 12 : 13);
-    if (!URLGetFile(m_connection, address, WinTempDir(), false))
+    const DownloadOutcome fetched = Fetch({m_connection, address, WinTempDir(), -1, false});
+    if (!fetched.arrived())
         return std::nullopt;
     const QString local = WinTempDir() + URLtoFile(address);
     QFile file(local);

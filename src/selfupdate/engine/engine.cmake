@@ -28,6 +28,8 @@ add_library(selfupdate STATIC
     ${_su}/engine/ProgramUpdateConfig.cpp
     ${_su}/engine/TransferThread.cpp
     ${_su}/engine/TransportFactory.cpp
+    ${_su}/engine/UpdateOutcome.cpp
+    ${_su}/engine/UpdateSequence.cpp
     ${_su}/engine/UpdateEngine.cpp
     ${_su}/engine/UpdateEngineActions.cpp
     ${_su}/engine/UpdateEngineApply.cpp

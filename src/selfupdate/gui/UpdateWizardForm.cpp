@@ -2,7 +2,9 @@
 
 #include "richtext/RtfReader.h"
 #include "selfupdate/core/Codepage.h"
+#include "selfupdate/core/PortugueseTexts.h"
 #include "selfupdate/engine/UpdateEngine.h"
+#include "selfupdate/engine/UpdateSequence.h"
 #include "selfupdate/gui/WizardBillboard.h"
 #include "selfupdate/gui/WizardTexts.h"
 
@@ -39,16 +41,6 @@ constexpr int kClientHeight = 284;
 constexpr int kLabelHeight = 17;
 constexpr int kFileLabelWidth = 166;
 constexpr int kPauseMs = 350;
-
-// UpdateActions(): Integer is the engine's; until an engine offers it, nothing runs after the
-// download but the cancel check it would make.
-template <typename Engine>
-int RunUpdateActions(Engine& engine) {
-    if constexpr (requires { engine.UpdateActions(); })
-        return engine.UpdateActions();
-    else
-        return engine.Cancelled() ? -1 : 0;
-}
 
 // The hourglass for as long as the engine works.
 class WaitCursor {
@@ -303,8 +295,10 @@ TUpdateWizardForm::~TUpdateWizardForm() = default;
 void TUpdateWizardForm::SetUpdateEngine(TUpdateEngine* engine) {
     FUpdateEngine = engine;
     FCancelled = false;
+    sequence_.reset();
     if (!engine)
         return;
+    sequence_ = std::make_unique<UpdateSequence>(*engine);
     engine->OnFileProgress = [this](QObject*, const QString& name, long position, long size) {
         FileProgressHandler(name, position, size);
     };
@@ -379,7 +373,7 @@ void TUpdateWizardForm::ShowMessage(const QString& text) {
 void TUpdateWizardForm::StopEngineConnection() {
     if (FUpdateEngine && connectionOpen_) {
         connectionOpen_ = false;
-        FUpdateEngine->StopConnection();
+        sequence_->Disconnect();
     }
 }
 
@@ -423,27 +417,27 @@ void TUpdateWizardForm::StartButtonClick() {
     ControlButton->setEnabled(false);
     ViewinNotepad1->setText(FStrWhatsNewPopup);
     ViewinNotepad2->setText(FStrLicensePopup);
-    int started = 0;
+    bool started = false;
     {
         WaitCursor wait;
-        started = FUpdateEngine->StartConnection();
+        started = sequence_->Connect().succeeded();
     }
-    if (started != 0) {
+    if (!started) {
         UpdateDone();
         StartButton->setEnabled(true);
         return;
     }
     connectionOpen_ = true;
     if (FUpdateEngine->UpdateType == ftpUpdate || FUpdateEngine->UpdateType == sftpUpdate)
-        FUpdateEngine->FTPConnect();
+        sequence_->Login();
     FUpdateEngine->UpdateUpdate = wuuSilent;
-    int control = 0;
+    bool control = false;
     {
         WaitCursor wait;
-        control = FUpdateEngine->GetControlFile();
+        control = sequence_->ReadControlFile().succeeded();
     }
     // A control file with a wrong signature is no more usable than a missing one.
-    if (control != 0) {
+    if (!control) {
         ShowPage(TabSheet2);
         // One sentence: "... ou" goes on into the next words, not onto a new line.
         const QString noUpdate = FStrNoUpdate.left(1).toLower() + FStrNoUpdate.mid(1);
@@ -457,13 +451,7 @@ void TUpdateWizardForm::StartButtonClick() {
     StartButton->setEnabled(true);
     ShowPage(TabSheet2);
     ControlButton->setEnabled(true);
-    VersionFacts facts;
-    facts.kind = FUpdateEngine->DoVersionCheck();
-    facts.curDate = FUpdateEngine->CurVersionDate();
-    facts.newDate = FUpdateEngine->NewVersionDate();
-    facts.curInfo = FUpdateEngine->CurVersionInfo();
-    facts.newInfo = FUpdateEngine->NewVersionInfo();
-    facts.description = FUpdateEngine->UpdateDescription();
+    const VersionFacts facts = sequence_->CompareVersions().release;
     const VersionWords words{FStrNewFound, FStrNewVersion, FStrCurVersion, FStrNoNewVersion,
                              FStrUCNewVersion};
     VersionInfoLabel->setText(VersionInfoText(facts, words));
@@ -487,7 +475,7 @@ void TUpdateWizardForm::ControlButtonClick() {
         UpdateDone();
         return;
     }
-    if (FUpdateEngine->HandleActions() != 0) {
+    if (!sequence_->Ask().succeeded()) {
         UpdateDone();
         return;
     }
@@ -549,8 +537,7 @@ void TUpdateWizardForm::ShowLicence(const QByteArray& text, bool offerToHandler)
 
 void TUpdateWizardForm::FillComponentList(const std::function<bool(int)>& checked,
                                           bool nameEmptyItems) {
-    FUpdateEngine->GetFileDetails();
-    FUpdateEngine->ProcessFileDetails();
+    sequence_->ListFiles(UpdateSequence::Listing::Always);
     CheckListBox1->clear();
     const TFileList& files = FUpdateEngine->FileList();
     for (int i = 0; i < files.Count(); ++i) {
@@ -648,13 +635,18 @@ void TUpdateWizardForm::Download() {
     downloading_ = true;
     {
         WaitCursor wait;
-        // A download the person cancelled is no failure to tell them about.
-        if (FUpdateEngine->GetFileUpdates() == -1 && !FCancelled) {
+        // A download the person cancelled is no failure to tell them about; a full disk is
+        // said as such, since nothing is wrong with the update itself.
+        const StepOutcome downloaded = sequence_->Download();
+        if (downloaded.value == -1 && !FCancelled) {
             wait.restore();
             FUpdateEngine->Cancel();
-            ShowMessage(FFailedDownload);
+            ShowMessage(downloaded.result == UpdateResult::DiskFull
+                            ? FFailedDownload + QStringLiteral("\n\n") +
+                                  PortugueseUpdateError(DiskFullErrorText())
+                            : FFailedDownload);
         }
-        RunUpdateActions(*FUpdateEngine);
+        sequence_->AfterDownload();
     }
     downloading_ = false;
     if (FUpdateEngine->Cancelled() || closePending_) {
@@ -688,7 +680,7 @@ void TUpdateWizardForm::RestartButtonClick() {
         close();
         return;
     }
-    FUpdateEngine->DoRestart();
+    sequence_->Restart();
     // The program is ending for the updater: nothing is left for the wizard to show.
     if (TUpdateEngine::ApplicationTerminated())
         UpdateDone();

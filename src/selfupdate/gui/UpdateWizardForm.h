@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QListWidget;
@@ -23,6 +24,7 @@ class QAction;
 namespace selfupdate {
 
 class TUpdateEngine;
+class UpdateSequence;
 
 // A frame rectangle drawn with a pen of its own colour and width.
 class TShape : public QWidget {
@@ -170,6 +172,8 @@ private:
     void SaveAndOpen(const QPlainTextEdit* memo, const QString& name);
 
     TUpdateEngine* FUpdateEngine = nullptr;
+    // The steps of the update, run one page at a time.
+    std::unique_ptr<UpdateSequence> sequence_;
     bool FCancelled = false;
     bool activated_ = false;
     bool done_ = false;           // the window is closing

@@ -2,6 +2,8 @@
 // result of the version check, which texts are rich text, and how wide a button must be.
 #pragma once
 
+#include "selfupdate/engine/UpdateOutcome.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
@@ -9,15 +11,8 @@
 
 namespace selfupdate {
 
-// What the version check left on the engine.
-struct VersionFacts {
-    int kind = 7; // DoVersionCheck's result
-    QDateTime curDate;
-    QDateTime newDate;
-    QString curInfo;
-    QString newInfo;
-    QString description;
-};
+// What the version check found, as the update's conductor gives it.
+using VersionFacts = ReleaseFacts;
 
 // The window's texts the version page is made of.
 struct VersionWords {

@@ -407,6 +407,34 @@ TEST_F(ApplyTool, ComponentsArePlacedByRenameNotCopied) {
         << "nothing of the update is left";
 }
 
+// A disk with room for the installed program but not for the downloaded one: the download
+// itself runs out of room, which the log reports and apply says as such, not as a failed
+// transfer; the installation is as it was.
+TEST_F(ApplyTool, ADownloadThatFindsNoRoomIsReportedAsAFullDisk) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs the administrator";
+    const QString disk = dir.path() + "/disco";
+    const qint64 room = QFileInfo(kDemoV1).size() + 4 * 1024 * 1024;
+    if (!MountSmallDisk(disk, QString::number(room)))
+        GTEST_SKIP() << "no tmpfs could be mounted here";
+    const Mounted mounted{disk};
+    ASSERT_TRUE(QFile::copy(kDemoV1, disk + "/tessalune"));
+    WriteAll(disk + "/tabela.dat", "old rows");
+
+    const ToolRun run = Tool({"apply", controlUrl(), disk});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: não (disco cheio)")
+        << run.out.join('\n').toStdString();
+    EXPECT_EQ(run.out.filter("[976] System error : No space left on device").size(), 1)
+        << run.out.join('\n').toStdString();
+    EXPECT_TRUE(run.out.filter("[958]").isEmpty()) << "nothing is handed to upd";
+    EXPECT_EQ(ReadAll(disk + "/tessalune"), ReadAll(kDemoV1));
+    EXPECT_EQ(ReadAll(disk + "/tabela.dat"), "old rows");
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"tabela.dat", "tessalune"}))
+        << "nothing of the update is left";
+}
+
 // Another local user plants files, links, FIFOs and world-writable programs under every name
 // the update might use in the shared temporary folder: nothing of it is installed, run,
 // followed or waited for, and the release installs as published.

@@ -15,9 +15,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QtTest>
@@ -751,6 +753,34 @@ private slots:
         QCOMPARE(catcher.messages[0].page, QString("TabSheet6"));
         QVERIFY(rig.closed());
         QVERIFY(!rig.engine().InProgress());
+    }
+
+    // A download that finds no room says so under the failed-download message, in the
+    // program's Portuguese, and leaves the target folder as it was.
+    void aFullDiskIsSaidAsSuch() {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs the administrator");
+        if (!engineDownloads())
+            QSKIP("the engine's GetFileUpdates does not download files yet");
+        WizardRig rig;
+        const QString disk = rig.dir() + "/disco";
+        QVERIFY(QDir().mkpath(disk));
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", disk}) != 0)
+            QSKIP("no tmpfs could be mounted here");
+        const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", disk}); });
+        server->putFile("big.bin", QByteArray(1024 * 1024, 'b'));
+        rig.engine().URL =
+            publish("full.inf",
+                    files({{"url=" + fileUrl("big.bin"), "descr=Grande", "targetdir=" + disk}}));
+        MessageCatcher catcher(&rig.form());
+        startAndGet(rig);
+        QTest::mouseClick(rig.form().FilesButton, Qt::LeftButton);
+        QCOMPARE(catcher.messages.size(), 1);
+        QCOMPARE(catcher.messages[0].text,
+                 QString("Failed to download updates\n\nO disco está cheio."));
+        QVERIFY(rig.closed());
+        QCOMPARE(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void cancelDuringASlowDownload_data() {

@@ -390,7 +390,7 @@ private:
                                             bool announceDownload);
     void RunUnpacking(const QString& path, const QString& tgt, bool uncompress, bool anywhere);
     bool AskDownload(const QString& question);
-    bool MatchesSignedDigest(const TFileDescription& item);
+    bool MatchesSignedDigest(const TFileDescription& item, const DownloadOutcome& fetched);
     // The journal shared with upd: every file the engine places is kept in it first, so a
     // failure anywhere (here or in upd) puts all of them back. See UpdateEngineTransaction.cpp.
     bool BeginTransaction();
@@ -402,7 +402,7 @@ private:
     // not be placed take the engine's files back with them; the update's folder goes.
     void EndUpdate();
     bool PlaceDownloadedFile(const TFileDescription& item, const QString& name,
-                             const QString& folder, bool verified);
+                             const QString& folder, bool verified, const DownloadOutcome& fetched);
     void StartInstructedProgram(const QString& program, const QString& parameters);
     void ShowHtmlInstruction(const QString& location);
     int RunUpdateSteps();
@@ -416,10 +416,6 @@ private:
     // thread, and must never reach a token whose transfer has ended.
     StopToken* m_activeStop = nullptr;
     mutable std::mutex m_stopMutex;
-    // Bytes the next URLGetFile may have (-1: no limit), for the file steps that call it
-    // through its described signature; the engine's own downloads carry their bound in their
-    // request.
-    std::int64_t m_readLimit = -1;
     std::chrono::steady_clock::time_point m_deadline = std::chrono::steady_clock::time_point::max();
     PersonInterface* m_person = nullptr;
     void* m_connection = nullptr;
@@ -431,11 +427,6 @@ private:
     std::atomic<bool> m_cancelled{false};
     int m_lastError = 0;
     QString m_lastErrorText;
-    // What the last URLGetFile placed (or its hook provided) and its SHA-256, for the file
-    // steps that call it through its described signature; the engine's own downloads use
-    // their outcome instead.
-    QString m_lastPlaced;
-    QString m_lastDigest;
     // The first failure of the check or update running now (UpdateResult::Success: none).
     UpdateResult m_failure{};
     mutable QString m_updateFolder;

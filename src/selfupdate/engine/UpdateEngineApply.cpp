@@ -9,9 +9,9 @@
 #include "selfupdate/apply/PostDownload.h"
 #include "selfupdate/apply/StagedFile.h"
 #include "selfupdate/core/StatusMessages.h"
+#include "selfupdate/download/DownloadFile.h"
 #include "selfupdate/download/TempFiles.h"
 #include "selfupdate/engine/PersonInterface.h"
-#include "selfupdate/engine/ScopedValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,24 +93,23 @@ int TUpdateEngine::GetFileUpdates() {
 
         if (m_person)
             m_person->ShowProgressWindow(true);
-        bool fetched = false;
-        if (!folder.isEmpty()) {
-            const ScopedValue<std::int64_t> limit(m_readLimit, AnnouncedSizeLimit(item));
-            fetched = URLGetFile(HintConnect(), url, folder, false);
-        }
+        const DownloadOutcome fetched =
+            folder.isEmpty()
+                ? DownloadOutcome{DownloadError::Transfer, {}, {}, 0}
+                : Download({HintConnect(), url, folder, AnnouncedSizeLimit(item), false});
         if (m_person)
             m_person->ShowProgressWindow(false);
-        if (!fetched) {
+        if (!fetched.arrived()) {
             ReportStatus(StatusId::CannotDownloadFile, url, 9, 2);
             m_appClose = false;
             result = -1;
             failure = QStringLiteral("a download failed: ") + url;
-        } else if (verify && !MatchesSignedDigest(item)) {
+        } else if (verify && !MatchesSignedDigest(item, fetched)) {
             ReportStatus(StatusId::DigestMismatch, url, 9, 2);
             m_appClose = false;
             result = -1;
             failure = QStringLiteral("a digest did not match: ") + url;
-        } else if (!PlaceDownloadedFile(item, name, folder, verify)) {
+        } else if (!PlaceDownloadedFile(item, name, folder, verify, fetched)) {
             m_appClose = false;
             result = -1;
             failure = QStringLiteral("a file could not be placed: ") + name;
@@ -134,22 +133,25 @@ int TUpdateEngine::GetFileUpdates() {
 // file of another name gets that file under the item's name, so the steps find it.
 // The file just downloaded against the digest of its signed section; a file that does not
 // match is removed at once, so nothing of it is ever placed or handed to the updater.
-bool TUpdateEngine::MatchesSignedDigest(const TFileDescription& item) {
-    if (m_lastPlaced.isEmpty())
+bool TUpdateEngine::MatchesSignedDigest(const TFileDescription& item,
+                                        const DownloadOutcome& fetched) {
+    if (fetched.placed.isEmpty())
         return false;
-    if (signing::FileMatchesDigest(QFile::encodeName(m_lastPlaced).toStdString(),
+    if (signing::FileMatchesDigest(QFile::encodeName(fetched.placed).toStdString(),
                                    item.Sha256.toStdString()))
         return true;
-    DeleteFileIfPresent(m_lastPlaced);
+    DeleteFileIfPresent(fetched.placed);
     return false;
 }
 
 bool TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QString& name,
-                                        const QString& folder, bool verified) {
+                                        const QString& folder, bool verified,
+                                        const DownloadOutcome& fetched) {
     const QString expected = folder + name;
-    if (!m_lastPlaced.isEmpty() && m_lastPlaced != expected && QFileInfo::exists(m_lastPlaced)) {
-        if (!MoveIntoPlace(m_lastPlaced, expected))
-            AddToLog(UnableToRenameLine(m_lastPlaced, expected));
+    const QString& landed = fetched.placed;
+    if (!landed.isEmpty() && landed != expected && QFileInfo::exists(landed)) {
+        if (!MoveIntoPlace(landed, expected))
+            AddToLog(UnableToRenameLine(landed, expected));
     }
     apply::PostDownloadSettings settings;
     settings.appComps = m_appComps;
@@ -165,7 +167,7 @@ bool TUpdateEngine::PlaceDownloadedFile(const TFileDescription& item, const QStr
         m_appCompsIncluded = true;
         // What upd may place: this file, with the digest it had when it arrived (a file a host
         // handler provided is read once for it).
-        const QString digest = m_lastDigest.isEmpty() ? FileSha256(expected) : m_lastDigest;
+        const QString digest = fetched.sha256.isEmpty() ? FileSha256(expected) : fetched.sha256;
         if (!digest.isEmpty())
             m_componentDigests.insert(name, digest);
     }

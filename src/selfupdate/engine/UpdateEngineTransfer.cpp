@@ -167,11 +167,7 @@ bool TUpdateEngine::AskCredentials(const QString& domain) {
 
 bool TUpdateEngine::URLGetFile(void* hfile, const QString& url, const QString& tgt,
                                bool uncompress) {
-    const DownloadOutcome outcome = Download({hfile, url, tgt, m_readLimit, uncompress});
-    // The file steps of an update read where their file landed and its digest after the call.
-    m_lastPlaced = outcome.placed;
-    m_lastDigest = outcome.sha256;
-    return outcome.arrived();
+    return Download({hfile, url, tgt, -1, uncompress}).arrived();
 }
 
 DownloadOutcome TUpdateEngine::Download(const DownloadRequest& request) {
@@ -396,9 +392,7 @@ DownloadOutcome TUpdateEngine::FinishDownload(DownloadFile& file, const ReadOutc
 }
 
 bool TUpdateEngine::CopyLocalFile(const QString& source, const QString& target) {
-    const DownloadOutcome copied = CopyLocal(source, target, m_readLimit);
-    m_lastDigest = copied.sha256;
-    return copied.arrived();
+    return CopyLocal(source, target, -1).arrived();
 }
 
 DownloadOutcome TUpdateEngine::CopyLocal(const QString& source, const QString& target,

@@ -13,6 +13,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -75,12 +76,19 @@ protected:
     void TearDown() override { qunsetenv("TMPDIR"); }
 
     // Nothing of an update that did not happen is left: the old file, and no file in the
-    // temporary folder (the update's own folder goes with the engine).
+    // temporary folder but the mark of the engine's own update folder, which goes with the
+    // engine.
     void ExpectNothingChanged() const {
         EXPECT_EQ(ReadAll(h.targetDir() + "a.dat"), "old a");
-        QDirIterator left(h.tempDir(), QDir::Files | QDir::Hidden | QDir::System,
-                          QDirIterator::Subdirectories);
-        EXPECT_FALSE(left.hasNext()) << "left behind: " << left.next().toStdString();
+        QStringList left;
+        QDirIterator files(h.tempDir(), QDir::Files | QDir::Hidden | QDir::System,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            if (QFileInfo(file).fileName() != ".owner")
+                left << file;
+        }
+        EXPECT_TRUE(left.isEmpty()) << "left behind: " << left.join(' ').toStdString();
         EXPECT_TRUE(h.leftoverTempFiles().isEmpty());
     }
 

@@ -14,6 +14,7 @@ constexpr std::uint64_t MiB = 1024 * 1024;
 constexpr std::uint64_t SmallestBudget = 64 * MiB;
 constexpr std::uint64_t LargestBudget = 2048 * MiB;
 constexpr std::uint64_t ExpansionFactor = 100;
+constexpr std::uint64_t ReserveAtMost = 256 * MiB;
 
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
@@ -73,6 +74,9 @@ QByteArray WorkbookArchive::Read(const std::string& name) {
     if (!file)
         Damaged();
     QByteArray content;
+    // The declared size, when it is believable, spares the copies of a growing buffer.
+    if (stat.valid & ZIP_STAT_SIZE)
+        content.reserve(static_cast<qsizetype>(std::min<std::uint64_t>(stat.size, ReserveAtMost)));
     char block[1 << 16];
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), block, sizeof block);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace lists {
 
 namespace {
@@ -17,9 +19,17 @@ constexpr bool IsWhitespace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// Characters that end a name: whitespace and the markup around names.
+// Characters that end a name: whitespace and the markup around names. A table, since every
+// tag of a sheet of a hundred thousand rows passes here.
+constexpr std::array<bool, 256> NameEnds = [] {
+    std::array<bool, 256> ends{};
+    for (const char c : std::string_view(" \t\n\r/>=<\"'"))
+        ends[static_cast<unsigned char>(c)] = true;
+    return ends;
+}();
+
 constexpr bool EndsName(char c) {
-    return IsWhitespace(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'';
+    return NameEnds[static_cast<unsigned char>(c)];
 }
 
 constexpr std::string_view LocalPart(std::string_view qualified) {
@@ -98,11 +108,13 @@ Reference ReadReference(std::string_view text) {
 // Appends `raw` with references resolved and line ends read as XML reads them: "\r\n" and a
 // lone "\r" are "\n". In an attribute value every whitespace character is then a space.
 void AppendResolved(std::string& out, std::string_view raw, bool attribute) {
+    const auto isPlain = [attribute](char c) {
+        return c != '&' && c != '\r' && !(attribute && (c == '\n' || c == '\t'));
+    };
     std::size_t i = 0;
     while (i < raw.size()) {
         std::size_t plain = i;
-        while (plain < raw.size() && raw[plain] != '&' && raw[plain] != '\r' &&
-               !(attribute && (raw[plain] == '\n' || raw[plain] == '\t')))
+        while (plain < raw.size() && isPlain(raw[plain]))
             ++plain;
         out.append(raw.substr(i, plain - i));
         i = plain;
@@ -230,13 +242,19 @@ XmlScanner::Token XmlScanner::Next() {
 // and answered with Token::end, which Next() takes as "nothing to hand out".
 XmlScanner::Token XmlScanner::ReadMarkup() {
     const std::string_view rest = xml_.substr(pos_);
-    if (rest.substr(0, 2) == "<?") {
+    if (rest.size() < 2)
+        Fail("acaba a meio de uma etiqueta");
+    if (rest[1] == '/')
+        return ReadEndTag();
+    if (rest[1] == '?') {
         const std::size_t close = rest.find("?>", 2);
         if (close == std::string_view::npos)
             Fail("instrução de processamento por fechar");
         pos_ += close + 2;
         return Token::end;
     }
+    if (rest[1] != '!')
+        return ReadStartTag();
     if (rest.substr(0, 4) == "<!--") {
         const std::size_t close = rest.find("-->", 4);
         if (close == std::string_view::npos)
@@ -255,11 +273,7 @@ XmlScanner::Token XmlScanner::ReadMarkup() {
         pos_ += close + 3;
         return Token::text;
     }
-    if (rest.substr(0, 2) == "<!")
-        Fail("declarações de tipo de documento não são aceites");
-    if (rest.substr(0, 2) == "</")
-        return ReadEndTag();
-    return ReadStartTag();
+    Fail("declarações de tipo de documento não são aceites");
 }
 
 std::string_view XmlScanner::ReadName() {

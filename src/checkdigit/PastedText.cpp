@@ -1,5 +1,6 @@
 #include "checkdigit/PastedText.h"
 
+#include <array>
 #include <cstddef>
 
 namespace checkdigit {
@@ -25,9 +26,22 @@ std::size_t SeparatorLength(std::string_view text) {
     return 0;
 }
 
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// What each ASCII byte becomes: itself, its upper case, or nothing (a blank, a dash, a dot, a
+// colon). Bytes above 127 start the UTF-8 spaces and dashes SeparatorLength knows, or are kept.
+enum class ByteRole : unsigned char { keep, upper, drop, multiByte };
+
+constexpr std::array<ByteRole, 256> ByteRoles = [] {
+    std::array<ByteRole, 256> roles{};
+    for (int c = 0; c <= ' '; ++c)
+        roles[static_cast<std::size_t>(c)] = ByteRole::drop;
+    for (const char c : {'-', '.', ':'})
+        roles[static_cast<unsigned char>(c)] = ByteRole::drop;
+    for (int c = 'a'; c <= 'z'; ++c)
+        roles[static_cast<std::size_t>(c)] = ByteRole::upper;
+    for (int c = 0x80; c < 0x100; ++c)
+        roles[static_cast<std::size_t>(c)] = ByteRole::multiByte;
+    return roles;
+}();
 
 bool StartsWithWordIban(std::string_view text) {
     return text.size() >= 4 && text.substr(0, 4) == "IBAN";
@@ -36,15 +50,34 @@ bool StartsWithWordIban(std::string_view text) {
 } // namespace
 
 void CleanPastedNumber(std::string_view text, std::string& compact) {
-    compact.clear();
-    while (!text.empty()) {
-        if (const std::size_t skip = SeparatorLength(text); skip > 0) {
-            text.remove_prefix(skip);
-            continue;
+    // Written into room for the whole text, then cut: a million list values pass here.
+    compact.resize(text.size());
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        switch (ByteRoles[static_cast<unsigned char>(c)]) {
+        case ByteRole::keep:
+            compact[size++] = c;
+            ++i;
+            break;
+        case ByteRole::upper:
+            compact[size++] = static_cast<char>(c - 'a' + 'A');
+            ++i;
+            break;
+        case ByteRole::drop:
+            ++i;
+            break;
+        case ByteRole::multiByte:
+            if (const std::size_t skip = SeparatorLength(text.substr(i)); skip > 0) {
+                i += skip;
+            } else {
+                compact[size++] = c;
+                ++i;
+            }
+            break;
         }
-        compact += UpperAscii(text.front());
-        text.remove_prefix(1);
     }
+    compact.resize(size);
     if (StartsWithWordIban(compact))
         compact.erase(0, 4);
     else if (compact.size() >= 8 && StartsWithWordIban(std::string_view(compact).substr(4)))

@@ -26,21 +26,23 @@ std::size_t SeparatorLength(std::string_view text) {
     return 0;
 }
 
-// What each ASCII byte becomes: itself, its upper case, or nothing (a blank, a dash, a dot, a
-// colon). Bytes above 127 start the UTF-8 spaces and dashes SeparatorLength knows, or are kept.
-enum class ByteRole : unsigned char { keep, upper, drop, multiByte };
+// What each ASCII byte becomes (its upper case for a letter) and whether it stays (blanks,
+// dashes, dots and colons do not): two look-ups and no branch per byte, since a million list
+// values pass here. Bytes above 127 start the UTF-8 spaces and dashes SeparatorLength knows, or
+// are kept as they are.
+constexpr std::array<char, 128> CleanedAscii = [] {
+    std::array<char, 128> cleaned{};
+    for (int c = 0; c < 128; ++c)
+        cleaned[static_cast<std::size_t>(c)] =
+            static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return cleaned;
+}();
 
-constexpr std::array<ByteRole, 256> ByteRoles = [] {
-    std::array<ByteRole, 256> roles{};
-    for (int c = 0; c <= ' '; ++c)
-        roles[static_cast<std::size_t>(c)] = ByteRole::drop;
-    for (const char c : {'-', '.', ':'})
-        roles[static_cast<unsigned char>(c)] = ByteRole::drop;
-    for (int c = 'a'; c <= 'z'; ++c)
-        roles[static_cast<std::size_t>(c)] = ByteRole::upper;
-    for (int c = 0x80; c < 0x100; ++c)
-        roles[static_cast<std::size_t>(c)] = ByteRole::multiByte;
-    return roles;
+constexpr std::array<unsigned char, 128> KeptAscii = [] {
+    std::array<unsigned char, 128> kept{};
+    for (int c = 0; c < 128; ++c)
+        kept[static_cast<std::size_t>(c)] = c > ' ' && c != '-' && c != '.' && c != ':' ? 1 : 0;
+    return kept;
 }();
 
 bool StartsWithWordIban(std::string_view text) {
@@ -50,31 +52,20 @@ bool StartsWithWordIban(std::string_view text) {
 } // namespace
 
 void CleanPastedNumber(std::string_view text, std::string& compact) {
-    // Written into room for the whole text, then cut: a million list values pass here.
+    // Written into room for the whole text, then cut.
     compact.resize(text.size());
+    char* const out = compact.data();
     std::size_t size = 0;
     for (std::size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        switch (ByteRoles[static_cast<unsigned char>(c)]) {
-        case ByteRole::keep:
-            compact[size++] = c;
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            out[size] = CleanedAscii[byte];
+            size += KeptAscii[byte];
             ++i;
-            break;
-        case ByteRole::upper:
-            compact[size++] = static_cast<char>(c - 'a' + 'A');
-            ++i;
-            break;
-        case ByteRole::drop:
-            ++i;
-            break;
-        case ByteRole::multiByte:
-            if (const std::size_t skip = SeparatorLength(text.substr(i)); skip > 0) {
-                i += skip;
-            } else {
-                compact[size++] = c;
-                ++i;
-            }
-            break;
+        } else if (const std::size_t skip = SeparatorLength(text.substr(i)); skip > 0) {
+            i += skip;
+        } else {
+            out[size++] = text[i++];
         }
     }
     compact.resize(size);

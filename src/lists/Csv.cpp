@@ -194,11 +194,10 @@ bool NeedsQuotes(std::string_view field, char separator) {
     }
     const QuotedBytes& quoted =
         QuotedBytesOfSeparators[static_cast<std::size_t>(known - Separators.begin())];
-    for (const char c : field) {
-        if (quoted[static_cast<unsigned char>(c)])
-            return true;
-    }
-    return false;
+    bool needs = false; // no branch per byte: fields are short and seldom need quotes
+    for (const char c : field)
+        needs |= quoted[static_cast<unsigned char>(c)];
+    return needs;
 }
 
 void AppendQuoted(std::string& out, std::string_view field) {

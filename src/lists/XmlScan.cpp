@@ -395,24 +395,14 @@ void XmlScanner::AppendText(std::string& out) const {
 }
 
 void XmlScanner::AppendElementText(std::string& out) {
-    for (std::size_t depth = 1; depth > 0;) {
-        switch (Next()) {
-        case Token::startElement:
-            ++depth;
-            break;
-        case Token::endElement:
-            --depth;
-            break;
-        case Token::text:
-            AppendText(out);
-            break;
-        case Token::end:
-            Fail("acaba com elementos por fechar"); // Next() refuses it first
-        }
-    }
+    FinishElement(&out);
 }
 
 void XmlScanner::SkipElement() {
+    FinishElement(nullptr);
+}
+
+void XmlScanner::FinishElement(std::string* text) {
     for (std::size_t depth = 1; depth > 0;) {
         switch (Next()) {
         case Token::startElement:
@@ -422,9 +412,11 @@ void XmlScanner::SkipElement() {
             --depth;
             break;
         case Token::text:
+            if (text != nullptr)
+                AppendText(*text);
             break;
         case Token::end:
-            Fail("acaba com elementos por fechar");
+            Fail("acaba com elementos por fechar"); // Next() refuses it first
         }
     }
 }

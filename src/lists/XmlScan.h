@@ -49,6 +49,8 @@ private:
     std::string_view ReadName();
     void SkipWhitespace();
     void CheckReferences(std::string_view text) const;
+    // Up to and past the end of the element started last, appending its text when asked.
+    void FinishElement(std::string* text);
 
     std::string converted_; // the part in UTF-8, when it came in UTF-16
     std::string_view xml_;

@@ -72,8 +72,11 @@ struct Reference {
 };
 
 Reference ReadReference(std::string_view text) {
-    const std::size_t semicolon = text.find(';', 1);
-    if (semicolon == std::string_view::npos || semicolon > 12)
+    // Looked for among the next few characters only: a text of ampersands without a semicolon
+    // must not be searched to its end once per ampersand.
+    constexpr std::size_t LongestReference = 12; // "&#x0010FFFF;"
+    const std::size_t semicolon = text.substr(0, LongestReference + 1).find(';', 1);
+    if (semicolon == std::string_view::npos)
         return {};
     const std::string_view body = text.substr(1, semicolon - 1);
     const std::size_t length = semicolon + 1;
@@ -123,6 +126,11 @@ void AppendResolved(std::string& out, std::string_view raw, bool attribute) {
         const char c = raw[i];
         if (c == '&') {
             const Reference reference = ReadReference(raw.substr(i)); // checked when scanned
+            if (reference.length == 0) { // not reached: the scanner refused such a text
+                out += c;
+                ++i;
+                continue;
+            }
             AppendUtf8(out, reference.character);
             i += reference.length;
             continue;

@@ -4,6 +4,7 @@
 #include "lists/TextEncoding.h"
 
 #include <QString>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -197,12 +198,26 @@ XmlScanner::XmlScanner(std::string_view xml, std::string part) : xml_(xml), part
             xml_.remove_prefix(Utf8Mark.size());
         const std::string_view encoding = DeclaredEncoding(xml_);
         if (!encoding.empty() && !NamesUtf(encoding, "UTF-8"))
-            Fail("codificação não suportada: " + std::string(encoding));
+            ConvertFrom(encoding);
     }
     if (!IsUtf8(xml_))
         Fail("bytes que não são UTF-8");
     open_.reserve(16);
     attributes_.reserve(8);
+}
+
+// A part that declares another encoding (seldom: workbook writers use UTF-8) is converted
+// first, by the encodings Qt knows.
+void XmlScanner::ConvertFrom(std::string_view encoding) {
+    const std::string name(encoding);
+    QStringDecoder decoder(name.c_str());
+    if (!decoder.isValid())
+        Fail("codificação não suportada: " + name);
+    const QString text = decoder(QByteArrayView(xml_.data(), static_cast<qsizetype>(xml_.size())));
+    if (decoder.hasError())
+        Fail("bytes que não são " + name);
+    converted_ = text.toStdString();
+    xml_ = converted_;
 }
 
 void XmlScanner::Fail(std::string_view why) const {

@@ -20,7 +20,8 @@ public:
     enum class Token : unsigned char { startElement, endElement, text, end };
 
     // `part` names the part in messages ("xl/sharedStrings.xml"). A part in UTF-16 (with its
-    // byte-order mark) is converted first; any other encoding is refused.
+    // byte-order mark) or declaring another encoding Qt knows is converted to UTF-8 first; an
+    // encoding Qt does not know is refused.
     XmlScanner(std::string_view xml, std::string part);
 
     // The next token. Throws ListError, "O livro está danificado: PART não é XML válido (...)",
@@ -43,6 +44,7 @@ public:
 
 private:
     [[noreturn]] void Fail(std::string_view why) const;
+    void ConvertFrom(std::string_view encoding);
     Token ReadMarkup();
     Token ReadStartTag();
     Token ReadEndTag();

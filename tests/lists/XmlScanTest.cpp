@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"utf8_mark_skipped", "\xEF\xBB\xBF<t>Jo\xC3\xA3o</t>", "<t>'Jo\xC3\xA3o'</t>"},
         ReadCase{"utf16_converted", std::string("\xFF\xFE<\0t\0>\0\xE3\0<\0/\0t\0>\0", 18),
                  "<t>'\xC3\xA3'</t>"},
+        ReadCase{"latin1_declared_converted",
+                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><t>Jo\xE3o</t>",
+                 "<t>'Jo\xC3\xA3o'</t>"},
         ReadCase{"spaces_inside_tags", "<a  r = \"1\" ></a >", "<a r=1></a>"}));
 
 struct RefusedCase {
@@ -116,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"comment_not_closed", "<a><!-- x</a>"},
         RefusedCase{"cdata_not_closed", "<a><![CDATA[x</a>"},
         RefusedCase{"bytes_not_utf8", "<a>Jo\xE3o</a>"},
-        RefusedCase{"other_encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"},
+        RefusedCase{"unknown_encoding", "<?xml version=\"1.0\" encoding=\"X-NENHUMA\"?><a/>"},
         RefusedCase{"odd_utf16", std::string("\xFF\xFE<\0a\0/\0>", 9)},
         RefusedCase{"nested_too_deep", [] {
                         std::string xml;

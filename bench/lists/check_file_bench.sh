@@ -3,9 +3,11 @@
 #  1. a CSV of COUNT rows (default 1,000,000) with a NIF and an IBAN column through
 #     "tessalune-dc check-file --out", against "tessalune-dc check nif" and "check iban" on the
 #     same values (the goal: within twice their time);
-#  2. an XLSX of XLSX_COUNT rows (default 100,000) made by openpyxl through check-file --out,
-#     against Debian's python3 reading it with openpyxl and checking with python3-stdnum
-#     (the goal: at least fifty times faster).
+#  2. an XLSX of XLSX_COUNT rows (default 100,000) made by openpyxl, against Debian's python3
+#     reading it with openpyxl and checking with python3-stdnum (the goal: at least fifty times
+#     faster). check-file does what the Python side does (reads the sheet, checks every value
+#     and reports the problems) and, timed apart, also writes the annotated workbook with --out;
+#     most of that second time is the workbook writer compressing tens of megabytes of XML.
 # Usage: bench/lists/check_file_bench.sh [PATH_TO_TESSALUNE_DC] [COUNT] [XLSX_COUNT]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -66,6 +68,8 @@ cpu() { awk 'END { print $2 + $3 }' "$1"; }
 timed "$work/t.file" "$dc" check-file "$work/lista.csv" --out "$work/anotada.csv" 2>/dev/null
 timed "$work/t.nif" sh -c '"$0" check nif <"$1" >/dev/null' "$dc" "$work/nifs.txt"
 timed "$work/t.iban" sh -c '"$0" check iban <"$1" >/dev/null' "$dc" "$work/ibans.txt"
+timed "$work/t.xread" sh -c '"$0" check-file "$1" >"$2" 2>/dev/null' "$dc" "$work/lista.xlsx" \
+    "$work/problemas.txt"
 timed "$work/t.xlsx" "$dc" check-file "$work/lista.xlsx" --out "$work/anotada.xlsx" 2>/dev/null
 cat >"$work/check.py" <<'PY'
 import sys
@@ -89,11 +93,17 @@ if [ "$dc_problems" != "$expected" ]; then
     echo "check-file found $dc_problems problems, $expected expected" >&2
     exit 1
 fi
+xlsx_problems=$(wc -l <"$work/problemas.txt")
+if [ "$xlsx_problems" != "$(cat "$work/py.out")" ]; then
+    echo "check-file found $xlsx_problems problems in the workbook, python $(cat "$work/py.out")" >&2
+    exit 1
+fi
 
 awk -v n="$count" -v x="$xlsx_count" -v pp="$(cat "$work/py.out")" \
     -v f="$(wall "$work/t.file")" -v fc="$(cpu "$work/t.file")" \
     -v c="$(awk '/^[0-9]/ { s += $1 } END { print s }' "$work/t.nif" "$work/t.iban")" \
     -v cc="$(awk '/^[0-9]/ { s += $2 + $3 } END { print s }' "$work/t.nif" "$work/t.iban")" \
+    -v xr="$(wall "$work/t.xread")" -v xrc="$(cpu "$work/t.xread")" \
     -v xs="$(wall "$work/t.xlsx")" -v xc="$(cpu "$work/t.xlsx")" \
     -v py="$(wall "$work/t.py")" -v pc="$(cpu "$work/t.py")" 'BEGIN {
     printf "                                   wall s    cpu s\n"
@@ -102,7 +112,8 @@ awk -v n="$count" -v x="$xlsx_count" -v pp="$(cat "$work/py.out")" \
     printf "check nif + check iban:           %7.2f  %7.2f\n", c, cc
     printf "ratio check-file / check:         %7.2fx %7.2fx (goal: at most 2x)\n", f / c, fc / cc
     printf "XLSX rows:                        %d (python found %d problems)\n", x, pp
-    printf "check-file --out (XLSX):          %7.2f  %7.2f\n", xs, xc
+    printf "check-file (XLSX, problems):      %7.2f  %7.2f\n", xr, xrc
     printf "python3 openpyxl + stdnum:        %7.2f  %7.2f\n", py, pc
-    printf "speed-up over python:             %7.1fx %7.1fx (goal: at least 50x)\n", py / xs, pc / xc
+    printf "speed-up over python:             %7.1fx %7.1fx (goal: at least 50x)\n", py / xr, pc / xrc
+    printf "check-file --out (XLSX copy):     %7.2f  %7.2f (%.1fx, %.1fx)\n", xs, xc, py / xs, pc / xc
 }'

@@ -45,14 +45,45 @@ Compact CompactOf(std::string_view text) {
     return compact;
 }
 
-int SecondDigitFor(std::string_view civil8, std::string_view letters4) {
-    return (10 - detail::SumDC2CCOfShaped(civil8, letters4) % 10) % 10;
+// What each character may be, one table look-up per character on the way of a well-written
+// number; the fault of a malformed one is found by the slower walk above.
+enum CharClass : unsigned char { other = 0, digit = 1, letter = 2, blank = 4 };
+
+constexpr std::array<unsigned char, 256> CharClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = '0'; c <= '9'; ++c)
+        classes[static_cast<std::size_t>(c)] = digit;
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        classes[static_cast<std::size_t>(c)] = letter;
+        classes[static_cast<std::size_t>(c - 'A' + 'a')] = letter;
+    }
+    classes[' '] = blank;
+    classes['\t'] = blank;
+    return classes;
+}();
+
+constexpr std::array<unsigned char, Length> ExpectedClasses{
+    digit, digit, digit, digit, digit, digit, digit, digit, digit, letter, letter, digit};
+
+// True, with the twelve characters in `chars`, when the text (blanks aside) is a number of the
+// right shape: digits and letters where they belong, nothing else.
+bool ReadShaped(std::string_view text, std::array<char, Length>& chars) {
+    std::size_t size = 0;
+    bool shaped = true;
+    for (const char c : text) {
+        const unsigned char kind = CharClasses[static_cast<unsigned char>(c)];
+        if (kind == blank)
+            continue;
+        if (size == Length)
+            return false;
+        shaped &= kind == ExpectedClasses[size];
+        chars[size++] = c;
+    }
+    return shaped && size == Length;
 }
 
-} // namespace
-
-Judgement CheckCCValue(std::string_view value) {
-    const Compact compact = CompactOf(detail::TrimBlanks(value));
+Judgement Malformation(std::string_view text) {
+    const Compact compact = CompactOf(text);
     if (compact.size == 0)
         return detail::Empty(Rule);
     if (compact.firstStrange != 0)
@@ -66,21 +97,29 @@ Judgement CheckCCValue(std::string_view value) {
         if (!IsLetterPosition(i) && !detail::IsDigit(c))
             return detail::Malformed(ShapeFault::letterForDigit, Rule, i + 1);
     }
-    const std::string_view text(compact.chars.data(), Length);
+    return detail::Malformed(ShapeFault::otherCharacter, Rule); // not reached: ReadShaped agreed
+}
+
+} // namespace
+
+Judgement CheckCCValue(std::string_view value) {
+    const std::string_view trimmed = detail::TrimBlanks(value);
+    std::array<char, Length> chars;
+    if (!ReadShaped(trimmed, chars))
+        return Malformation(trimmed);
+    const std::string_view text(chars.data(), Length);
     const std::string_view civil = text.substr(0, 8);
     const std::string_view letters = text.substr(8);
-    switch (detail::CheckCCOfShaped(civil, letters)) {
-    case CCResult::ccValid:
-        return detail::Verdicted(true, -1);
-    case CCResult::ccFirstDCWrong: {
-        Judgement judgement = detail::Verdicted(false, detail::FirstDCOfShaped(civil));
+    const int first = detail::FirstDCOfShaped(civil);
+    if (detail::DigitValue(letters[0]) != first) {
+        Judgement judgement = detail::Verdicted(false, first);
         judgement.wrong = WrongDigit::first;
         return judgement;
     }
-    case CCResult::ccSecondDCWrong:
-        break;
-    }
-    Judgement judgement = detail::Verdicted(false, SecondDigitFor(civil, letters));
+    const int sum = detail::SumDC2CCOfShaped(civil, letters);
+    if ((sum + detail::DigitValue(letters[3])) % 10 == 0)
+        return detail::Verdicted(true, -1);
+    Judgement judgement = detail::Verdicted(false, (10 - sum % 10) % 10);
     judgement.wrong = WrongDigit::second;
     return judgement;
 }

@@ -1,5 +1,6 @@
 #include "checkdigit/PastedText.h"
 
+#include <array>
 #include <cstddef>
 
 namespace checkdigit {
@@ -25,9 +26,24 @@ std::size_t SeparatorLength(std::string_view text) {
     return 0;
 }
 
-char UpperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// What each ASCII byte becomes (its upper case for a letter) and whether it stays (blanks,
+// dashes, dots and colons do not): two look-ups and no branch per byte, since a million list
+// values pass here. Bytes above 127 start the UTF-8 spaces and dashes SeparatorLength knows, or
+// are kept as they are.
+constexpr std::array<char, 128> CleanedAscii = [] {
+    std::array<char, 128> cleaned{};
+    for (int c = 0; c < 128; ++c)
+        cleaned[static_cast<std::size_t>(c)] =
+            static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return cleaned;
+}();
+
+constexpr std::array<unsigned char, 128> KeptAscii = [] {
+    std::array<unsigned char, 128> kept{};
+    for (int c = 0; c < 128; ++c)
+        kept[static_cast<std::size_t>(c)] = c > ' ' && c != '-' && c != '.' && c != ':' ? 1 : 0;
+    return kept;
+}();
 
 bool StartsWithWordIban(std::string_view text) {
     return text.size() >= 4 && text.substr(0, 4) == "IBAN";
@@ -36,15 +52,23 @@ bool StartsWithWordIban(std::string_view text) {
 } // namespace
 
 void CleanPastedNumber(std::string_view text, std::string& compact) {
-    compact.clear();
-    while (!text.empty()) {
-        if (const std::size_t skip = SeparatorLength(text); skip > 0) {
-            text.remove_prefix(skip);
-            continue;
+    // Written into room for the whole text, then cut.
+    compact.resize(text.size());
+    char* const out = compact.data();
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            out[size] = CleanedAscii[byte];
+            size += KeptAscii[byte];
+            ++i;
+        } else if (const std::size_t skip = SeparatorLength(text.substr(i)); skip > 0) {
+            i += skip;
+        } else {
+            out[size++] = text[i++];
         }
-        compact += UpperAscii(text.front());
-        text.remove_prefix(1);
     }
+    compact.resize(size);
     if (StartsWithWordIban(compact))
         compact.erase(0, 4);
     else if (compact.size() >= 8 && StartsWithWordIban(std::string_view(compact).substr(4)))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 
 namespace lists {
@@ -63,19 +64,36 @@ std::string SniffLineEnd(std::string_view text) {
                                                                                          : "\n";
 }
 
-Table ParseCsv(std::string_view text, char separator) {
-    Table table;
-    // How many rows and cells the whole text holds, judged from its first 64 KiB.
+namespace {
+
+// Room in `table` for the cells and rows of the whole text, judged from its first 64 KiB, and
+// for `textBytes` of their text.
+void ReserveFor(Table& table, std::string_view text, char separator, std::size_t textBytes) {
     const std::string_view sample = text.substr(0, 1 << 16);
     const auto lines = static_cast<std::size_t>(std::count(sample.begin(), sample.end(), '\n')) + 1;
     const auto fields =
         static_cast<std::size_t>(std::count(sample.begin(), sample.end(), separator)) + lines;
     const double scale = static_cast<double>(text.size()) / static_cast<double>(sample.size() + 1);
-    table.Reserve(text.size(), static_cast<std::size_t>(static_cast<double>(fields) * scale * 1.1),
+    table.Reserve(textBytes, static_cast<std::size_t>(static_cast<double>(fields) * scale * 1.1),
                   static_cast<std::size_t>(static_cast<double>(lines) * scale * 1.1));
+}
+
+// Adds the rows of `text` to `table`. The cells are views into `text`, in order, so a table
+// that adopted the text moves them back in place.
+void ParseInto(Table& table, std::string_view text, char separator) {
     std::uint32_t line = 1;
     std::size_t i = 0;
     const std::size_t size = text.size();
+    // The bytes that end an unquoted field, one look-up per byte of the text.
+    std::array<bool, 256> endsField{};
+    endsField[static_cast<unsigned char>(separator)] = true;
+    endsField['\n'] = true;
+    endsField['\r'] = true;
+    const auto fieldEnd = [&](std::size_t from) {
+        while (from < size && !endsField[static_cast<unsigned char>(text[from])])
+            ++from;
+        return from;
+    };
     while (i < size) {
         // A blank line (or the rest of a "\r\n") is no record.
         if (text[i] == '\n' || text[i] == '\r') {
@@ -108,13 +126,11 @@ Table ParseCsv(std::string_view text, char separator) {
                 }
                 // Text between the closing quote and the separator belongs to the field.
                 const std::size_t start = i;
-                while (i < size && text[i] != separator && text[i] != '\n' && text[i] != '\r')
-                    ++i;
+                i = fieldEnd(i);
                 table.AppendToLastCell(text.substr(start, i - start));
             } else {
                 const std::size_t start = i;
-                while (i < size && text[i] != separator && text[i] != '\n' && text[i] != '\r')
-                    ++i;
+                i = fieldEnd(i);
                 table.AddCell(text.substr(start, i - start));
             }
             if (i < size && text[i] == separator) {
@@ -130,34 +146,103 @@ Table ParseCsv(std::string_view text, char separator) {
             ++line;
         }
     }
+}
+
+} // namespace
+
+Table ParseCsv(std::string_view text, char separator) {
+    Table table;
+    ReserveFor(table, text, separator, text.size());
+    ParseInto(table, text, separator);
     return table;
 }
 
+Table ParseCsvInPlace(std::string text, std::size_t skip, char separator) {
+    Table table;
+    const std::string_view adopted = table.AdoptText(std::move(text)).substr(skip);
+    ReserveFor(table, adopted, separator, 0);
+    ParseInto(table, adopted, separator);
+    table.FinishAdopted();
+    return table;
+}
+
+namespace {
+
+// The bytes that make a field need quotes, for each separator a list may have: one look-up
+// per byte of a copy of tens of megabytes.
+using QuotedBytes = std::array<bool, 256>;
+
+constexpr QuotedBytes QuotedBytesFor(char separator) {
+    QuotedBytes quoted{};
+    quoted[static_cast<unsigned char>(separator)] = true;
+    quoted['"'] = true;
+    quoted['\r'] = true;
+    quoted['\n'] = true;
+    return quoted;
+}
+
+constexpr std::array<QuotedBytes, Separators.size()> QuotedBytesOfSeparators{
+    QuotedBytesFor(Separators[0]), QuotedBytesFor(Separators[1]), QuotedBytesFor(Separators[2]),
+    QuotedBytesFor(Separators[3])};
+
+bool NeedsQuotes(std::string_view field, char separator) {
+    const auto known = std::find(Separators.begin(), Separators.end(), separator);
+    if (known == Separators.end()) {
+        return std::any_of(field.begin(), field.end(), [separator](char c) {
+            return c == separator || c == '"' || c == '\r' || c == '\n';
+        });
+    }
+    const QuotedBytes& quoted =
+        QuotedBytesOfSeparators[static_cast<std::size_t>(known - Separators.begin())];
+    bool needs = false; // no branch per byte: fields are short and seldom need quotes
+    for (const char c : field)
+        needs |= quoted[static_cast<unsigned char>(c)];
+    return needs;
+}
+
+void AppendQuoted(std::string& out, std::string_view field) {
+    out += '"';
+    for (const char c : field) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+} // namespace
+
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields,
                      const CsvDialect& dialect) {
+    // Most records need no quotes: their bytes are copied into room made once for the whole
+    // record (a million records of a few fields each go through here).
+    std::size_t plainSize = dialect.lineEnd.size() + fields.size();
+    bool plain = true;
+    for (const std::string_view field : fields) {
+        plainSize += field.size();
+        plain = plain && !NeedsQuotes(field, dialect.separator);
+    }
+    if (plain) {
+        std::size_t at = out.size();
+        out.resize(at + plainSize - (fields.empty() ? 0 : 1));
+        char* const data = out.data();
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            if (f > 0)
+                data[at++] = dialect.separator;
+            if (!fields[f].empty())
+                std::memcpy(data + at, fields[f].data(), fields[f].size());
+            at += fields[f].size();
+        }
+        std::memcpy(data + at, dialect.lineEnd.data(), dialect.lineEnd.size());
+        return;
+    }
     for (std::size_t f = 0; f < fields.size(); ++f) {
         if (f > 0)
             out += dialect.separator;
-        const std::string_view field = fields[f];
-        // One pass over the field (a million rows of a few fields each go through here).
-        bool needsQuotes = false;
-        for (const char c : field) {
-            if (c == dialect.separator || c == '"' || c == '\r' || c == '\n') {
-                needsQuotes = true;
-                break;
-            }
-        }
-        if (!needsQuotes) {
-            out += field;
-            continue;
-        }
-        out += '"';
-        for (const char c : field) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
+        if (NeedsQuotes(fields[f], dialect.separator))
+            AppendQuoted(out, fields[f]);
+        else
+            out += fields[f];
     }
     out += dialect.lineEnd;
 }

@@ -25,6 +25,9 @@ std::string SniffLineEnd(std::string_view text);
 // Reads UTF-8 text into rows. Blank lines are skipped (their numbers still count); a quoted
 // field still open at the end throws ListError with its line.
 Table ParseCsv(std::string_view text, char separator);
+// The same, taking the text (after `skip` leading bytes, a byte-order mark): its buffer
+// becomes the table's, so a large file is not copied a second time.
+Table ParseCsvInPlace(std::string text, std::size_t skip, char separator);
 
 // One record in `dialect` (encoding aside: the caller converts the whole text once), quoting
 // the fields that need it. Ends with the dialect's line end.

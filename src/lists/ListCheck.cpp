@@ -56,6 +56,16 @@ bool HeaderNames(std::string_view header, const HeaderHint& hint) {
     return words.find(needle) != std::string::npos;
 }
 
+// True when cleaning would leave the cell as it is: digits and capital letters only, without
+// the word IBAN where cleaning takes it out. Most cells of a list are so and skip the copy.
+bool IsAlreadyClean(std::string_view cell) {
+    for (const char c : cell) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return cell.substr(0, 4) != "IBAN" && (cell.size() < 8 || cell.substr(4, 4) != "IBAN");
+}
+
 struct Fit {
     std::size_t shaped = 0;
     std::size_t valid = 0;
@@ -76,8 +86,12 @@ CellVerdict VerdictOfCell(const Identifier& identifier, std::string_view cell,
                           std::string& cleaned) {
     if (text::TrimBlanks(cell).empty())
         return CellVerdict::empty;
-    checkdigit::CleanPastedNumber(cell, cleaned);
-    switch (identifier.check(cleaned).verdict) {
+    std::string_view value = cell;
+    if (!IsAlreadyClean(cell)) {
+        checkdigit::CleanPastedNumber(cell, cleaned);
+        value = cleaned;
+    }
+    switch (identifier.check(value).verdict) {
     case Verdict::valid:
         return CellVerdict::valid;
     case Verdict::invalid:

@@ -94,29 +94,32 @@ ListDocument ReadWorkbook(std::string_view bytes, const std::string& sheetName) 
     return document;
 }
 
-ListDocument ReadText(std::string_view bytes) {
+// `owned`, when given, holds the bytes and may be taken: the table then keeps the file's own
+// buffer instead of a copy.
+ListDocument ReadText(std::string_view bytes, std::string* owned) {
     if (LooksBinary(bytes))
         throw ListError("O ficheiro não é de texto (CSV) nem um livro XLSX ou ODS.");
     ListDocument document;
     document.dialect.encoding = DetectEncoding(bytes);
     // UTF-8 is read where it lies; only Windows-1252 needs a converted copy.
-    std::string converted;
-    std::string_view text = bytes;
-    if (document.dialect.encoding == Encoding::windows1252) {
-        converted = ToUtf8(bytes, document.dialect.encoding);
-        text = converted;
-    } else if (document.dialect.encoding == Encoding::utf8WithBom) {
-        text.remove_prefix(3);
-    }
-    document.dialect.separator = SniffSeparator(text);
-    document.dialect.lineEnd = SniffLineEnd(text);
-    document.table = ParseCsv(text, document.dialect.separator);
+    std::string text;
+    std::size_t skip = 0;
+    if (document.dialect.encoding == Encoding::windows1252)
+        text = ToUtf8(bytes, document.dialect.encoding);
+    else if (owned != nullptr)
+        text = std::move(*owned);
+    else
+        text.assign(bytes);
+    if (document.dialect.encoding == Encoding::utf8WithBom)
+        skip = 3;
+    const std::string_view utf8 = std::string_view(text).substr(skip);
+    document.dialect.separator = SniffSeparator(utf8);
+    document.dialect.lineEnd = SniffLineEnd(utf8);
+    document.table = ParseCsvInPlace(std::move(text), skip, document.dialect.separator);
     return document;
 }
 
-} // namespace
-
-ListDocument ReadListBytes(std::string_view bytes, const std::string& sheetName) {
+ListDocument ReadList(std::string_view bytes, std::string* owned, const std::string& sheetName) {
     if (bytes.empty())
         throw ListError("O ficheiro está vazio.");
     if (bytes.substr(0, CompoundSignature.size()) == CompoundSignature) {
@@ -129,7 +132,7 @@ ListDocument ReadListBytes(std::string_view bytes, const std::string& sheetName)
     try {
         document = bytes.substr(0, ZipSignature.size()) == ZipSignature
                        ? ReadWorkbook(bytes, sheetName)
-                       : ReadText(bytes);
+                       : ReadText(bytes, owned);
     } catch (const std::invalid_argument&) {
         throw ListError("O livro está danificado: tem números onde não devia.");
     } catch (const std::out_of_range&) {
@@ -144,9 +147,16 @@ ListDocument ReadListBytes(std::string_view bytes, const std::string& sheetName)
     return document;
 }
 
+} // namespace
+
+ListDocument ReadListBytes(std::string_view bytes, const std::string& sheetName) {
+    return ReadList(bytes, nullptr, sheetName);
+}
+
 ListDocument ReadListFile(const std::string& path, const std::string& sheetName) {
-    const std::string bytes = ReadWhole(path);
-    return ReadListBytes(bytes, sheetName);
+    std::string bytes = ReadWhole(path);
+    const std::string_view view = bytes;
+    return ReadList(view, &bytes, sheetName);
 }
 
 } // namespace lists

@@ -3,6 +3,7 @@
 #include "lists/ListError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lists {
 
@@ -22,28 +23,35 @@ void Table::AddCell(std::string_view text) {
     if (cellEnds_.size() >= MaxCells)
         throw ListError("A lista é grande demais: tem mais de " +
                         std::to_string(MaxCells / 1000000) + " milhões de células.");
-    text_.append(text);
-    cellEnds_.push_back(text_.size());
-    columnCount_ = std::max(columnCount_, CellCount(RowCount() - 1));
+    AppendText(text);
+    cellEnds_.push_back(textSize_);
+    columnCount_ = std::max(columnCount_, cellEnds_.size() - rowFirstCell_.back());
 }
 
 void Table::AppendToLastCell(std::string_view text) {
-    text_.append(text);
-    cellEnds_.back() = text_.size();
+    AppendText(text);
+    cellEnds_.back() = textSize_;
 }
 
-std::size_t Table::CellCount(std::size_t row) const {
-    const std::size_t end =
-        row + 1 < rowFirstCell_.size() ? rowFirstCell_[row + 1] : cellEnds_.size();
-    return end - rowFirstCell_[row];
+std::string_view Table::AdoptText(std::string text) {
+    text_ = std::move(text);
+    textSize_ = 0;
+    return text_;
 }
 
-std::string_view Table::Cell(std::size_t row, std::size_t column) const {
-    if (row >= RowCount() || column >= CellCount(row))
-        return {};
-    const std::size_t index = rowFirstCell_[row] + column;
-    const std::size_t begin = index == 0 ? 0 : cellEnds_[index - 1];
-    return std::string_view(text_).substr(begin, cellEnds_[index] - begin);
+void Table::FinishAdopted() {
+    text_.resize(textSize_);
+}
+
+void Table::AppendText(std::string_view text) {
+    if (text.empty())
+        return;
+    // Within an adopted text the room is there already (and the view may lie in it: it must
+    // not move); otherwise the buffer grows as a string grows, doubling.
+    if (text_.size() < textSize_ + text.size())
+        text_.resize(textSize_ + text.size());
+    std::memmove(text_.data() + textSize_, text.data(), text.size());
+    textSize_ += text.size();
 }
 
 void Table::TrimEmptyTail() {
@@ -54,7 +62,8 @@ void Table::TrimEmptyTail() {
                 return;
         }
         const std::size_t firstCell = rowFirstCell_.back();
-        text_.resize(firstCell == 0 ? 0 : cellEnds_[firstCell - 1]);
+        textSize_ = firstCell == 0 ? 0 : cellEnds_[firstCell - 1];
+        text_.resize(textSize_);
         cellEnds_.resize(firstCell);
         rowFirstCell_.pop_back();
         sourceLines_.pop_back();

@@ -4,6 +4,8 @@
 #include "text/CodePages.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace lists {
 
@@ -50,30 +52,58 @@ std::size_t LineOf(std::string_view bytes, std::size_t at) {
     return 1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
 }
 
+// Index of the first byte at or after `at` that is not ASCII, or the end; eight bytes a turn,
+// since lists and workbook parts are mostly ASCII.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    while (at + 8 <= bytes.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if ((word & HighBits) != 0)
+            break;
+        at += 8;
+    }
+    while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80)
+        ++at;
+    return at;
+}
+
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
 
-} // namespace
+bool IsUtf8(std::string_view bytes) {
+    for (std::size_t i = AsciiRunEnd(bytes, 0); i < bytes.size(); i = AsciiRunEnd(bytes, i)) {
+        const std::size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
 
 Encoding DetectEncoding(std::string_view bytes) {
     const bool hasBom = bytes.substr(0, Bom.size()) == Bom;
     std::size_t firstSequence = std::string_view::npos; // a well-formed multi-byte sequence
     std::size_t firstBroken = std::string_view::npos;   // a byte UTF-8 cannot start there
-    for (std::size_t i = hasBom ? Bom.size() : 0; i < bytes.size();) {
-        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-            ++i;
-            continue;
-        }
+    for (std::size_t i = AsciiRunEnd(bytes, hasBom ? Bom.size() : 0); i < bytes.size();
+         i = AsciiRunEnd(bytes, i)) {
         const std::size_t length = Utf8SequenceLength(bytes, i);
         if (length == 0) {
             firstBroken = std::min(firstBroken, i);

@@ -20,4 +20,9 @@ std::string ToUtf8(std::string_view bytes, Encoding encoding);
 // Characters Windows-1252 has no byte for become '?'.
 std::string FromUtf8(std::string_view text, Encoding encoding);
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(std::string_view bytes);
+// Appends the character `c` (at most U+10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 } // namespace lists

@@ -14,6 +14,7 @@ constexpr std::uint64_t MiB = 1024 * 1024;
 constexpr std::uint64_t SmallestBudget = 64 * MiB;
 constexpr std::uint64_t LargestBudget = 2048 * MiB;
 constexpr std::uint64_t ExpansionFactor = 100;
+constexpr std::uint64_t ReserveAtMost = 256 * MiB;
 
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
@@ -72,10 +73,18 @@ QByteArray WorkbookArchive::Read(const std::string& name) {
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen(archive_, name.c_str(), 0));
     if (!file)
         Damaged();
+    constexpr qsizetype Block = 1 << 16;
     QByteArray content;
-    char block[1 << 16];
+    // The declared size, when it is believable, spares the copies of a growing buffer.
+    if (stat.valid & ZIP_STAT_SIZE)
+        content.reserve(static_cast<qsizetype>(std::min<std::uint64_t>(stat.size, ReserveAtMost)) +
+                        Block);
+    // Inflated straight into the part's buffer, a block at a time.
     for (;;) {
-        const zip_int64_t got = zip_fread(file.get(), block, sizeof block);
+        const qsizetype had = content.size();
+        content.resize(had + Block);
+        const zip_int64_t got = zip_fread(file.get(), content.data() + had, Block);
+        content.resize(had + static_cast<qsizetype>(std::max<zip_int64_t>(got, 0)));
         if (got < 0)
             Damaged();
         if (got == 0)
@@ -83,7 +92,6 @@ QByteArray WorkbookArchive::Read(const std::string& name) {
         if (static_cast<std::uint64_t>(got) > budgetLeft_)
             Bomb();
         budgetLeft_ -= static_cast<std::uint64_t>(got);
-        content.append(block, static_cast<qsizetype>(got));
     }
     return content;
 }

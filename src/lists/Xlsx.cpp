@@ -1,18 +1,20 @@
 // XLSX: xl/workbook.xml names the sheets and their relationship ids, the workbook's
 // relationships give each sheet's part, xl/sharedStrings.xml holds the texts cells refer to.
+// The parts are read with the workbook scanner: a sheet of a hundred thousand rows is tens of
+// megabytes of XML, and the list's time goes there.
 #include "lists/ListError.h"
 #include "lists/NumberText.h"
 #include "lists/Spreadsheet.h"
 #include "lists/Workbook.h"
-#include "lists/XmlParts.h"
-
-#include <QXmlStreamReader>
+#include "lists/XmlScan.h"
 
 #include <map>
 
 namespace lists {
 
 namespace {
+
+using Token = XmlScanner::Token;
 
 struct SheetEntry {
     std::string name;
@@ -21,23 +23,22 @@ struct SheetEntry {
 
 std::vector<SheetEntry> ReadSheetEntries(const QByteArray& workbookXml) {
     std::vector<SheetEntry> sheets;
-    QXmlStreamReader xml(workbookXml);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"sheet")
-            sheets.push_back({Attribute(xml, u"name"), Attribute(xml, u"id")});
+    XmlScanner xml(std::string_view(workbookXml.data(), workbookXml.size()), "xl/workbook.xml");
+    for (Token token = xml.Next(); token != Token::end; token = xml.Next()) {
+        if (token == Token::startElement && xml.Name() == "sheet")
+            sheets.push_back({xml.Attribute("name"), xml.Attribute("id")});
     }
-    RequireWellFormed(xml, "xl/workbook.xml");
     return sheets;
 }
 
 std::map<std::string, std::string> ReadRelationTargets(const QByteArray& relationsXml) {
     std::map<std::string, std::string> targets;
-    QXmlStreamReader xml(relationsXml);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship")
-            targets[Attribute(xml, u"Id")] = Attribute(xml, u"Target");
+    XmlScanner xml(std::string_view(relationsXml.data(), relationsXml.size()),
+                   "xl/_rels/workbook.xml.rels");
+    for (Token token = xml.Next(); token != Token::end; token = xml.Next()) {
+        if (token == Token::startElement && xml.Name() == "Relationship")
+            targets[xml.Attribute("Id")] = xml.Attribute("Target");
     }
-    RequireWellFormed(xml, "xl/_rels/workbook.xml.rels");
     return targets;
 }
 
@@ -48,73 +49,83 @@ std::string PartName(const std::string& target) {
     return "xl/" + target;
 }
 
-// The text of an <si> or <is>: its <t> elements, phonetic runs left out.
-std::string ReadRichText(QXmlStreamReader& xml) {
-    std::string text;
-    const QString end = xml.name().toString();
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement && xml.name() == u"rPh")
-            xml.skipCurrentElement();
-        else if (token == QXmlStreamReader::StartElement && xml.name() == u"t")
-            text += xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
-        else if (token == QXmlStreamReader::EndElement && xml.name() == end)
+// After the start of an <si> or <is>: appends its text, the text of its <t> elements with
+// phonetic runs left out, and moves past its end.
+void AppendRichText(XmlScanner& xml, std::string& text) {
+    for (std::size_t depth = 1; depth > 0;) {
+        switch (xml.Next()) {
+        case Token::startElement:
+            if (xml.Name() == "rPh")
+                xml.SkipElement();
+            else if (xml.Name() == "t")
+                xml.AppendElementText(text);
+            else
+                ++depth;
             break;
+        case Token::endElement:
+            --depth;
+            break;
+        case Token::text:
+        case Token::end:
+            break;
+        }
     }
-    return text;
 }
 
-std::vector<std::string> ReadSharedStrings(const QByteArray& stringsXml) {
-    std::vector<std::string> strings;
-    QXmlStreamReader xml(stringsXml);
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-            strings.push_back(ReadRichText(xml));
+// Every shared text in one buffer: a sheet of a hundred thousand names and numbers holds
+// hundreds of thousands of them.
+class SharedStrings {
+public:
+    std::size_t Size() const { return ends_.size(); }
+    std::string_view At(std::size_t index) const {
+        const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(text_).substr(begin, ends_[index] - begin);
     }
-    RequireWellFormed(xml, "xl/sharedStrings.xml");
-    return strings;
-}
+    void Read(const QByteArray& stringsXml) {
+        XmlScanner xml(std::string_view(stringsXml.data(), stringsXml.size()),
+                       "xl/sharedStrings.xml");
+        for (Token token = xml.Next(); token != Token::end; token = xml.Next()) {
+            if (token == Token::startElement && xml.Name() == "si") {
+                AppendRichText(xml, text_);
+                ends_.push_back(text_.size());
+            }
+        }
+    }
+
+private:
+    std::string text_;
+    std::vector<std::size_t> ends_;
+};
 
 // Column index of a reference such as "AB12" (0-based), or -1 when it has no letters.
-long ColumnOfReference(QStringView reference) {
+long ColumnOfReference(std::string_view reference) {
     long column = 0;
-    qsizetype i = 0;
-    for (; i < reference.size() && reference[i] >= u'A' && reference[i] <= u'Z'; ++i) {
-        column = column * 26 + (reference[i].unicode() - u'A' + 1);
+    std::size_t i = 0;
+    for (; i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z'; ++i) {
+        column = column * 26 + (reference[i] - 'A' + 1);
         if (column > static_cast<long>(MaxSheetColumns))
             return static_cast<long>(MaxSheetColumns);
     }
     return i == 0 ? -1 : column - 1;
 }
 
-QStringView ReferenceOf(const QXmlStreamAttributes& attributes) {
-    for (const QXmlStreamAttribute& attribute : attributes) {
-        if (attribute.name() == u"r")
-            return attribute.value();
-    }
-    return {};
-}
-
 class SheetReader {
 public:
-    SheetReader(const QByteArray& sheetXml, const std::vector<std::string>& strings)
-        : xml_(sheetXml), strings_(strings) {}
+    SheetReader(const QByteArray& sheetXml, const SharedStrings& strings)
+        : xml_(std::string_view(sheetXml.data(), sheetXml.size()), "a folha"), strings_(strings) {}
 
     Table Read() {
-        while (!xml_.atEnd()) {
-            if (xml_.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml_.name() == u"row")
+        for (Token token = xml_.Next(); token != Token::end; token = xml_.Next()) {
+            if (token == Token::startElement && xml_.Name() == "row")
                 ReadRow();
         }
-        RequireWellFormed(xml_, "a folha");
         table_.TrimEmptyTail();
         return std::move(table_);
     }
 
 private:
     void ReadRow() {
-        const std::string number = Attribute(xml_, u"r");
+        const std::string number = xml_.Attribute("r");
         const std::size_t rowNumber = number.empty() ? lastRow_ + 1 : std::stoul(number);
         if (rowNumber > MaxSheetRows || rowNumber <= lastRow_)
             throw ListError("O livro está danificado: a folha tem linhas fora de ordem ou além "
@@ -122,50 +133,58 @@ private:
         lastRow_ = rowNumber;
         table_.BeginRow(static_cast<std::uint32_t>(rowNumber));
         std::size_t nextColumn = 0;
-        while (xml_.readNextStartElement()) {
-            if (xml_.name() != u"c") {
-                xml_.skipCurrentElement();
+        for (Token token = xml_.Next(); token != Token::endElement; token = xml_.Next()) {
+            if (token != Token::startElement)
+                continue;
+            if (xml_.Name() != "c") {
+                xml_.SkipElement();
                 continue;
             }
-            // One copy of the attributes per cell: the reader hands out copies.
-            const QXmlStreamAttributes attributes = xml_.attributes();
-            const long column = ColumnOfReference(ReferenceOf(attributes));
+            const long column = ColumnOfReference(xml_.Attribute("r"));
             const std::size_t at = column < 0 ? nextColumn : static_cast<std::size_t>(column);
             if (at >= MaxSheetColumns || at < nextColumn)
                 throw ListError("O livro está danificado: a folha tem células fora de ordem.");
             for (; nextColumn < at; ++nextColumn)
                 table_.AddCell({});
-            table_.AddCell(ReadCell(Attribute(attributes, u"t")));
+            AddCell(xml_.Attribute("t"));
             ++nextColumn;
         }
     }
 
-    std::string ReadCell(const std::string& type) {
-        std::string value;
-        while (xml_.readNextStartElement()) {
-            if (xml_.name() == u"v")
-                value = xml_.readElementText().toStdString();
-            else if (xml_.name() == u"is")
-                value = ReadRichText(xml_);
-            else
-                xml_.skipCurrentElement();
+    // After the start of a <c>: its value, from <v> or an inline <is>, up to its end.
+    void AddCell(const std::string& type) {
+        value_.clear();
+        for (Token token = xml_.Next(); token != Token::endElement; token = xml_.Next()) {
+            if (token != Token::startElement)
+                continue;
+            if (xml_.Name() == "v") {
+                value_.clear();
+                xml_.AppendElementText(value_);
+            } else if (xml_.Name() == "is") {
+                value_.clear();
+                AppendRichText(xml_, value_);
+            } else {
+                xml_.SkipElement();
+            }
         }
         if (type == "s") {
-            const unsigned long index = value.empty() ? strings_.size() : std::stoul(value);
-            if (index >= strings_.size())
+            const unsigned long index = value_.empty() ? strings_.Size() : std::stoul(value_);
+            if (index >= strings_.Size())
                 throw ListError(
                     "O livro está danificado: uma célula refere um texto que não existe.");
-            return strings_[index];
+            table_.AddCell(strings_.At(index));
+        } else if (type.empty() || type == "n") {
+            table_.AddCell(PlainNumber(value_));
+        } else {
+            table_.AddCell(value_);
         }
-        if (type.empty() || type == "n")
-            return PlainNumber(value);
-        return value;
     }
 
-    QXmlStreamReader xml_;
-    const std::vector<std::string>& strings_;
+    XmlScanner xml_;
+    const SharedStrings& strings_;
     Table table_;
     std::size_t lastRow_ = 0;
+    std::string value_; // one buffer for every cell's text
 };
 
 } // namespace
@@ -185,10 +204,11 @@ Sheet ReadXlsx(std::string_view bytes, const std::string& sheetName) {
     const auto target = targets.find(chosen.relationId);
     if (target == targets.end())
         throw ListError("O livro está danificado: a folha «" + chosen.name + "» não tem conteúdo.");
-    std::vector<std::string> strings;
+    SharedStrings strings;
     if (archive.Has("xl/sharedStrings.xml"))
-        strings = ReadSharedStrings(archive.Read("xl/sharedStrings.xml"));
-    sheet.table = SheetReader(archive.Read(PartName(target->second)), strings).Read();
+        strings.Read(archive.Read("xl/sharedStrings.xml"));
+    const QByteArray sheetXml = archive.Read(PartName(target->second));
+    sheet.table = SheetReader(sheetXml, strings).Read();
     return sheet;
 }
 

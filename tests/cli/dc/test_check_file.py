@@ -202,6 +202,57 @@ class Workbooks(Folder):
         self.assertEqual(run(path, '--out', copy_csv)[0], 1)
         self.assertEqual(read_csv(copy_csv, ';', 'utf-8-sig'), annotated(ROWS))
 
+    def test_xlsx_parts_as_other_programs_write_them(self):
+        """Prefixed elements, rich and phonetic runs, inline and CDATA text, references, a
+        number in exponent form, cells without a reference, a part in UTF-16: read as written."""
+        ns = 'xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+        strings = ('<?xml version="1.0" encoding="UTF-8"?>\r\n<x:sst %s count="3">'
+                   '<x:si><x:t>NIF</x:t></x:si>'
+                   '<x:si><x:r><x:t xml:space="preserve">Ana </x:t></x:r><x:r><x:rPr><x:b/></x:rPr>'
+                   '<x:t>Concei&#231;&#xE3;o &amp; filhos</x:t></x:r><x:rPh sb="0" eb="1"><x:t>ana</x:t>'
+                   '</x:rPh></x:si>'
+                   '<x:si><x:t><![CDATA[Rui <sócio>]]></x:t></x:si></x:sst>' % ns)
+        sheet = ('<?xml version="1.0" encoding="UTF-16"?><x:worksheet %s><!-- gerado --><x:sheetData>'
+                 '<x:row r="1"><x:c r="A1" t="inlineStr"><x:is><x:t>Nome</x:t></x:is></x:c>'
+                 '<x:c r="B1" t="s"><x:v>0</x:v></x:c></x:row>'
+                 '<x:row r="2"><x:c t="s"><x:v>1</x:v></x:c><x:c><x:v>1.23456789E8</x:v></x:c></x:row>'
+                 '<x:row><x:c r="A3" t="s"><x:v>2</x:v></x:c><x:c r="B3" t="str"><x:f>A1</x:f>'
+                 '<x:v>123456780</x:v></x:c></x:row>'
+                 '</x:sheetData></x:worksheet>' % ns)
+        path = self.write('outro.xlsx', zip_bytes([
+            ('xl/workbook.xml', '<x:workbook %s xmlns:r="urn:r"><x:sheets><x:sheet name="Folha &amp; 1" '
+                                'sheetId="1" r:id="rId7"/></x:sheets></x:workbook>' % ns),
+            ('xl/_rels/workbook.xml.rels', '<Relationships xmlns="urn:rel"><Relationship Id="rId7" '
+                                           'Target="/xl/worksheets/folha.xml"/></Relationships>'),
+            ('xl/sharedStrings.xml', strings.encode('utf-8')),
+            ('xl/worksheets/folha.xml', sheet.encode('utf-16'))]))
+        status, out, err = run(path)
+        self.assertEqual((status, out), (1, '3\tNIF\t123456780\tinválido: dígito de controlo '
+                                            'errado: esperado 9\n'), err)
+        copy = self.path('copia.csv')
+        self.assertEqual(run(path, '--out', copy)[0], 1)
+        self.assertEqual(read_csv(copy, ';', 'utf-8-sig'), [
+            ['Nome', 'NIF', 'NIF (verificação)'],
+            ['Ana Conceição & filhos', '123456789', 'válido'],
+            ['Rui <sócio>', '123456780', 'inválido']])
+
+    def test_damaged_sheet_xml_refused(self):
+        for name, sheet in [('cut', b'<worksheet><sheetData><row r="1"><c r="A1"><v>1'),
+                            ('crossed', b'<worksheet><sheetData><row></sheetData></row></worksheet>'),
+                            ('entity', b'<!DOCTYPE w [<!ENTITY a "123456789">]><worksheet><sheetData>'
+                                       b'<row><c t="str"><v>&a;</v></c></row></sheetData></worksheet>')]:
+            with self.subTest(case=name):
+                path = self.write(name + '.xlsx', zip_bytes([
+                    ('xl/workbook.xml', b'<workbook><sheets><sheet name="A" r:id="rId1" '
+                                        b'xmlns:r="urn:r"/></sheets></workbook>'),
+                    ('xl/_rels/workbook.xml.rels', b'<Relationships><Relationship Id="rId1" '
+                                                   b'Target="worksheets/sheet1.xml"/></Relationships>'),
+                    ('xl/worksheets/sheet1.xml', sheet)]))
+                status, out, err = run(path)
+                self.assertEqual((status, out), (2, ''))
+                self.assertTrue(err.startswith('tessalune-dc: O livro está danificado: a folha não é '
+                                               'XML válido ('), err)
+
     def test_ods_second_sheet_with_repeated_empty_cells(self):
         path = self.path('lista.ods')
         make_ods(path)

@@ -10,6 +10,7 @@
 #include "ui/StyleManager.h"
 #include "ui/content/uDlgInformation.h"
 #include "ui/uDlgMainMenu.h"
+#include "updater/InterruptedAtStart.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -95,9 +96,12 @@ int RunProgram(const std::filesystem::path& folder) {
         if (!selfupdate::TUpdateEngine::ApplicationTerminated()) {
             window->show();
             // The settings decrypted at start-up reach the disk beside the event loop, not
-            // before the window.
-            const std::jthread flush(
-                [plain = startup.paths().plain] { placing::SyncToDisk(plain); });
+            // before the window; so does the removal of what killed updates left.
+            const std::jthread besideTheLoop(
+                [plain = startup.paths().plain, program = QString::fromStdString(folder.string())] {
+                    placing::SyncToDisk(plain);
+                    updater::RemoveWhatKilledUpdatesLeft(program);
+                });
             QApplication::exec();
         }
         window.reset();

@@ -65,9 +65,12 @@ StartAfterUpdate FinishInterruptedUpdateAtStart(char** argv) {
                 ::execv(QFile::encodeName(executable).constData(), argv);
         }
     }
-    selfupdate::apply::RemoveStaleUpdateFolders(QDir::tempPath());
-    selfupdate::apply::RemoveStaleUpdateFolders(folder);
     return StartAfterUpdate::goOn;
+}
+
+void RemoveWhatKilledUpdatesLeft(const QString& programFolder) {
+    selfupdate::apply::RemoveStaleUpdateFolders(QDir::tempPath());
+    selfupdate::apply::RemoveStaleUpdateFolders(programFolder);
 }
 
 } // namespace updater

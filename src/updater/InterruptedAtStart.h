@@ -3,8 +3,10 @@
 // program goes on, so it never runs on a half-accepted release. An updater still at work
 // (placing files, or testing them) is waited for, for a bounded time: the program never runs
 // on an installation that is half old and half new. What killed updates left in their private
-// folders goes too.
+// folders is removed apart, when the start has time for it.
 #pragma once
+
+#include <QString>
 
 #include <chrono>
 
@@ -23,5 +25,11 @@ std::chrono::milliseconds UpdateWaitLimit();
 // call does not return. Nothing but the existence of the kept folder is looked at when there
 // is none, and one lock attempt when nobody holds it.
 StartAfterUpdate FinishInterruptedUpdateAtStart(char** argv);
+
+// Removes the private folders that killed updates of this user left in the temporary folder and
+// beside the program (never a live one, never another user's). Listing a busy temporary folder
+// costs a start more than all the rest of this file: the program calls it once its window is
+// shown, beside the event loop.
+void RemoveWhatKilledUpdatesLeft(const QString& programFolder);
 
 } // namespace updater

@@ -237,6 +237,8 @@ int Apply(ApplyingEngine& engine, const QString& appFolder, bool restart, QTextS
     engine.OnAppRestart = [](QObject*, bool& allow) { allow = true; };
     const QString previous = QDir::currentPath();
     QDir::setCurrent(appFolder);
+    // Also when there turns out to be nothing to install.
+    engine.RemoveWhatKilledUpdatesLeft();
     const selfupdate::UpdateOutcome outcome = selfupdate::UpdateSequence(engine).Run(false);
     const bool componentsPlaced = !outcome.componentsHandedOver || engine.UpdaterSucceeded();
     bool updated = outcome.succeeded() && componentsPlaced;

@@ -260,6 +260,11 @@ public:
     // be made, a folder that does not exist, so that every download fails instead of landing
     // in a shared place.
     QString UpdateFolder() const;
+    // Removes the private folders that killed updates of this user left below
+    // TemporaryFolder() and in the current folder (never a live one, never another user's).
+    // An update does so before it places anything; a check does not, so that the answer a
+    // program waits for at its start never waits for a long listing of the temporary folder.
+    void RemoveWhatKilledUpdatesLeft() const;
     void Error();
     // Sets Cancelled; a running transfer stops before its next block.
     void Cancel();

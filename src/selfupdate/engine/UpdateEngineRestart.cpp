@@ -191,6 +191,7 @@ int TUpdateEngine::DoUpdate(bool InitPath) {
     m_folderSet = false;
     m_controlFileName.clear();
     ReportStatus(StatusId::StartUpdateProcess, VersionToText(version::OwnVersion()), 0, 0);
+    RemoveWhatKilledUpdatesLeft();
 
     if (StartConnection() != 0)
         return -1;

@@ -20,15 +20,16 @@
 namespace selfupdate {
 
 QString TUpdateEngine::UpdateFolder() const {
-    if (m_updateFolder.isEmpty() || !QFileInfo(m_updateFolder).isDir()) {
-        // What killed updates left in their folders goes before this one makes its own.
-        apply::RemoveStaleUpdateFolders(TemporaryFolder());
-        apply::RemoveStaleUpdateFolders(QDir::currentPath());
+    if (m_updateFolder.isEmpty() || !QFileInfo(m_updateFolder).isDir())
         m_updateFolder = apply::CreateUpdateFolder(TemporaryFolder(), QDir::currentPath());
-    }
     if (m_updateFolder.isEmpty())
         return TemporaryFolder() + QStringLiteral("tessalune-update-unavailable/");
     return m_updateFolder;
+}
+
+void TUpdateEngine::RemoveWhatKilledUpdatesLeft() const {
+    apply::RemoveStaleUpdateFolders(TemporaryFolder());
+    apply::RemoveStaleUpdateFolders(QDir::currentPath());
 }
 
 void TUpdateEngine::RemoveUpdateFolder() {

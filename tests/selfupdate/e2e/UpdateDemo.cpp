@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath();
+    updater::RemoveWhatKilledUpdatesLeft(folder);
     QFile started(folder + QStringLiteral("/started.txt"));
     if (started.open(QIODevice::Append)) {
         started.write(selfupdate::VersionToText(version::OwnVersion()).toUtf8() + '\n');

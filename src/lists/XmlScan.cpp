@@ -2,6 +2,7 @@
 
 #include "lists/ListError.h"
 #include "lists/TextEncoding.h"
+#include "text/HexDigit.h"
 
 #include <QString>
 #include <QStringDecoder>
@@ -55,16 +56,6 @@ constexpr bool IsXmlChar(char32_t c) {
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-constexpr int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The character a reference at the start of `text` ("&amp;", "&#233;", "&#xE9;") stands
 // for, and its length; length 0 when it is not a well-formed reference to a known entity.
 struct Reference {
@@ -99,7 +90,7 @@ Reference ReadReference(std::string_view text) {
         return {};
     char32_t value = 0;
     for (const char c : digits) {
-        const int digit = hex ? HexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
+        const int digit = hex ? text::HexValue(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
         if (digit < 0)
             return {};
         value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);

@@ -1,6 +1,7 @@
 #include "richtext/RtfReader.h"
 
 #include "text/CodePages.h"
+#include "text/HexDigit.h"
 
 #include <algorithm>
 #include <array>
@@ -97,16 +98,6 @@ bool IsLetter(char c) {
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -280,8 +271,8 @@ private:
     int ReadHexByte() {
         if (pos_ + 2 > in_.size())
             return -1;
-        const int high = HexValue(in_[pos_]);
-        const int low = HexValue(in_[pos_ + 1]);
+        const int high = text::HexValue(in_[pos_]);
+        const int low = text::HexValue(in_[pos_ + 1]);
         if (high < 0 || low < 0)
             return -1;
         pos_ += 2;

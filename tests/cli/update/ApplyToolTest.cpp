@@ -359,6 +359,19 @@ bool MountSmallDisk(const QString& disk, const QString& size) {
            QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + size, "tmpfs", disk}) == 0;
 }
 
+// The first release installed on `disk`: the program and one data file.
+void InstallFirstRelease(const QString& disk) {
+    ASSERT_TRUE(QFile::copy(kDemoV1, disk + "/tessalune"));
+    WriteAll(disk + "/tabela.dat", "old rows");
+}
+
+// The installation's two files and nothing else: no folder, download or journal of the update.
+void ExpectNothingOfTheUpdateLeft(const QString& disk) {
+    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"tabela.dat", "tessalune"}))
+        << "nothing of the update is left";
+}
+
 // A disk too small for the new program: nothing is half replaced, the old installation is
 // byte for byte what it was, still passes its self-test, and apply says why.
 TEST_F(ApplyTool, AFullDiskLeavesTheOldInstallationWholeAndWorking) {
@@ -369,8 +382,9 @@ TEST_F(ApplyTool, AFullDiskLeavesTheOldInstallationWholeAndWorking) {
     if (!MountSmallDisk(disk, "32m"))
         GTEST_SKIP() << "no tmpfs could be mounted here";
     const Mounted mounted{disk};
-    ASSERT_TRUE(QFile::copy(kDemoV1, disk + "/tessalune"));
-    WriteAll(disk + "/tabela.dat", "old rows");
+    InstallFirstRelease(disk);
+    if (HasFatalFailure())
+        return;
 
     const ToolRun run = Tool({"apply", controlUrl(), disk});
     EXPECT_EQ(run.exitCode, 1);
@@ -379,9 +393,7 @@ TEST_F(ApplyTool, AFullDiskLeavesTheOldInstallationWholeAndWorking) {
     EXPECT_EQ(ReadAll(disk + "/tessalune"), ReadAll(kDemoV1));
     EXPECT_EQ(ReadAll(disk + "/tabela.dat"), "old rows");
     EXPECT_EQ(QProcess::execute(disk + "/tessalune", {"--self-test"}), 0);
-    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"tabela.dat", "tessalune"}))
-        << "nothing of the update is left";
+    ExpectNothingOfTheUpdateLeft(disk);
 }
 
 // The update's folder lies on the program's file system and every component takes its place by
@@ -394,17 +406,16 @@ TEST_F(ApplyTool, ComponentsArePlacedByRenameNotCopied) {
     if (!MountSmallDisk(disk, "48m"))
         GTEST_SKIP() << "no tmpfs could be mounted here";
     const Mounted mounted{disk};
-    ASSERT_TRUE(QFile::copy(kDemoV1, disk + "/tessalune"));
-    WriteAll(disk + "/tabela.dat", "old rows");
+    InstallFirstRelease(disk);
+    if (HasFatalFailure())
+        return;
 
     const ToolRun run = Tool({"apply", controlUrl(), disk});
     EXPECT_EQ(run.exitCode, 0) << run.out.join('\n').toStdString();
     EXPECT_EQ(run.out.value(run.out.size() - 1), "actualizado: sim");
     EXPECT_EQ(ReadAll(disk + "/tessalune"), ReadAll(kDemoV2));
     EXPECT_EQ(ReadAll(disk + "/tabela.dat"), "new rows");
-    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"tabela.dat", "tessalune"}))
-        << "nothing of the update is left";
+    ExpectNothingOfTheUpdateLeft(disk);
 }
 
 // A disk with room for the installed program but not for the downloaded one: the download
@@ -418,8 +429,9 @@ TEST_F(ApplyTool, ADownloadThatFindsNoRoomIsReportedAsAFullDisk) {
     if (!MountSmallDisk(disk, QString::number(room)))
         GTEST_SKIP() << "no tmpfs could be mounted here";
     const Mounted mounted{disk};
-    ASSERT_TRUE(QFile::copy(kDemoV1, disk + "/tessalune"));
-    WriteAll(disk + "/tabela.dat", "old rows");
+    InstallFirstRelease(disk);
+    if (HasFatalFailure())
+        return;
 
     const ToolRun run = Tool({"apply", controlUrl(), disk});
     EXPECT_EQ(run.exitCode, 1);
@@ -430,9 +442,7 @@ TEST_F(ApplyTool, ADownloadThatFindsNoRoomIsReportedAsAFullDisk) {
     EXPECT_TRUE(run.out.filter("[958]").isEmpty()) << "nothing is handed to upd";
     EXPECT_EQ(ReadAll(disk + "/tessalune"), ReadAll(kDemoV1));
     EXPECT_EQ(ReadAll(disk + "/tabela.dat"), "old rows");
-    EXPECT_EQ(QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList({"tabela.dat", "tessalune"}))
-        << "nothing of the update is left";
+    ExpectNothingOfTheUpdateLeft(disk);
 }
 
 // Another local user plants files, links, FIFOs and world-writable programs under every name

@@ -58,10 +58,8 @@ Calculation CalcBINumber(std::string_view number) {
 
 // Parts: the number and the check digit.
 PartsResult VerifyBIParts(Parts parts) {
-    const PartsResult number = DigitOfNumberPart(detail::PartAt(parts, 0));
-    if (number.fault != PartsFault::none)
-        return number;
-    return detail::JudgedDigitPart(number.digit, detail::PartAt(parts, 1));
+    return detail::JudgedDigitPart(DigitOfNumberPart(detail::PartAt(parts, 0)),
+                                   detail::PartAt(parts, 1));
 }
 
 PartsResult CalcBIParts(Parts parts) {

@@ -38,10 +38,8 @@ PartsResult DigitOfNumberPart(std::string_view number) {
 
 // Parts: the ten digits and the check digit.
 PartsResult VerifyNISSParts(Parts parts) {
-    const PartsResult number = DigitOfNumberPart(detail::PartAt(parts, 0));
-    if (number.fault != PartsFault::none)
-        return number;
-    return detail::JudgedDigitPart(number.digit, detail::PartAt(parts, 1));
+    return detail::JudgedDigitPart(DigitOfNumberPart(detail::PartAt(parts, 0)),
+                                   detail::PartAt(parts, 1));
 }
 
 PartsResult CalcNISSParts(Parts parts) {

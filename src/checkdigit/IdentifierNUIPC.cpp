@@ -81,11 +81,9 @@ PartsResult DigitOfNumberParts(std::string_view caseNumber, std::string_view yea
 
 // Parts: the case number, the two-digit year and the check digit.
 PartsResult VerifyNUIPCParts(Parts parts) {
-    const PartsResult number =
-        DigitOfNumberParts(detail::PartAt(parts, 0), detail::PartAt(parts, 1));
-    if (number.fault != PartsFault::none)
-        return number;
-    return detail::JudgedDigitPart(number.digit, detail::PartAt(parts, 2));
+    return detail::JudgedDigitPart(
+        DigitOfNumberParts(detail::PartAt(parts, 0), detail::PartAt(parts, 1)),
+        detail::PartAt(parts, 2));
 }
 
 PartsResult CalcNUIPCParts(Parts parts) {

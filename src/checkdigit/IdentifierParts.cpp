@@ -67,11 +67,13 @@ std::optional<std::string> PaddedPart(std::string_view text, int width) {
     }
 }
 
-PartsResult JudgedDigitPart(int expected, std::string_view digitPart) {
+PartsResult JudgedDigitPart(const PartsResult& calculated, std::string_view digitPart) {
+    if (calculated.fault != PartsFault::none)
+        return calculated;
     const std::optional<int> written = PartInteger(digitPart);
     if (!written)
         return NotInteger(TrimBlanks(digitPart));
-    return Judged(Verdicted(*written == expected, expected));
+    return Judged(Verdicted(*written == calculated.digit, calculated.digit));
 }
 
 } // namespace detail

@@ -46,8 +46,9 @@ inline PartsResult Calculated(int digit) {
 // trimmed text in both cases).
 std::optional<std::string> PaddedPart(std::string_view text, int width);
 
-// The verdict on a check-digit field against the digit the rule expects; a field that is not
-// a whole number is named trimmed, as the conversion names it.
-PartsResult JudgedDigitPart(int expected, std::string_view digitPart);
+// The verdict on a check-digit field against the digit the number's parts give, or the fault
+// that kept them from giving one; a check-digit field that is not a whole number is named
+// trimmed, as the conversion names it.
+PartsResult JudgedDigitPart(const PartsResult& calculated, std::string_view digitPart);
 
 } // namespace checkdigit::detail

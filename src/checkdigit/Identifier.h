@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,27 @@ struct Calculation {
     std::string_view error; // Portuguese reason for a malformed number
 };
 
+// Why a page's fields could not be judged or calculated at all.
+enum class PartsFault : std::uint8_t {
+    none,
+    notInteger,     // a part is not the whole number the rule reads; `PartsResult::part` names it
+    yearNotHandled, // a NUIPC year after NUIPCLastYear
+};
+
+// What the rule of a page's command makes of the page's fields.
+struct PartsResult {
+    PartsFault fault = PartsFault::none;
+    // PartsFault::notInteger: the part as the conversion error names it (trimmed where the
+    // conversion trims, as typed where a fixed digit string is read).
+    std::string part;
+    // The verification without a fault: valid or not, the right digit and which one was wrong.
+    Judgement judgement;
+    int digit = -1; // the calculation without a fault: the check digit
+};
+
+// The fields of a page, in the order of ValueParts; a missing part reads as an empty field.
+using Parts = std::span<const std::string_view>;
+
 struct Identifier {
     IdType type;
     std::string_view name;  // on the command line and in files: "nif"
@@ -65,6 +87,12 @@ struct Identifier {
     Calculation (*calculate)(std::string_view number);
     // Number of digits of `Judgement::expected` (two for IBAN).
     int checkDigits = 1;
+    // The page's Verificar on its fields as typed: the number's parts and the check digit as
+    // the page splits them. Unlike `check`, a part the calculation cannot read as a number is
+    // a fault of its own, not a verdict, and blanks are read as the fields' rules read them.
+    PartsResult (*verifyParts)(Parts parts) = nullptr;
+    // The page's Calcular on the parts without the check digit; nullptr for types without one.
+    PartsResult (*calculateParts)(Parts parts) = nullptr;
 };
 
 // Every identifier, always in the same order.
@@ -86,6 +114,11 @@ std::string VerdictReason(const Identifier& identifier, const Judgement& judgeme
 // check digit. Blanks and a NUIPC's dot are left out. Empty for a malformed value.
 std::vector<std::string> ValueParts(const Identifier& identifier, std::string_view value);
 
+// A field read as a whole number the way the pages read a check digit or a NUIPC year: blanks
+// around it ignored, an optional minus sign, decimal digits, within the range of a signed
+// 32-bit integer. Nothing for anything else (a plus sign, a blank inside, an empty field).
+std::optional<int> PartInteger(std::string_view text);
+
 // The identifiers' own judgements, one file each (IdentifierNIF.cpp, ...).
 Judgement CheckBIValue(std::string_view value);
 Judgement CheckCCValue(std::string_view value);
@@ -97,5 +130,15 @@ Calculation CalcBINumber(std::string_view number);
 Calculation CalcNIFNumber(std::string_view number);
 Calculation CalcNISSNumber(std::string_view number);
 Calculation CalcNUIPCNumber(std::string_view number);
+PartsResult VerifyBIParts(Parts parts);
+PartsResult VerifyCCParts(Parts parts);
+PartsResult VerifyIBANParts(Parts parts);
+PartsResult VerifyNIFParts(Parts parts);
+PartsResult VerifyNISSParts(Parts parts);
+PartsResult VerifyNUIPCParts(Parts parts);
+PartsResult CalcBIParts(Parts parts);
+PartsResult CalcNIFParts(Parts parts);
+PartsResult CalcNISSParts(Parts parts);
+PartsResult CalcNUIPCParts(Parts parts);
 
 } // namespace checkdigit

@@ -1,6 +1,7 @@
 // BI: up to eight digits and the check digit, written together ("123456789") or apart
 // ("12345678 9").
 #include "checkdigit/Identifier.h"
+#include "checkdigit/PartsRead.h"
 #include "checkdigit/ShapeCheck.h"
 #include "checkdigit/checkdigit.h"
 
@@ -9,6 +10,15 @@ namespace checkdigit {
 namespace {
 
 constexpr std::string_view Rule = "esperado o número (1 a 8 dígitos) e o dígito de controlo";
+
+// The check digit of the number field: any whole number of up to eight digits, blanks around
+// it ignored; a wrong field is named trimmed, as the conversion names it.
+PartsResult DigitOfNumberPart(std::string_view number) {
+    const std::optional<std::string> padded = detail::PaddedPart(number, 8);
+    if (!padded)
+        return detail::NotInteger(detail::TrimBlanks(number));
+    return detail::Calculated(CalcDCBI(*padded));
+}
 
 } // namespace
 
@@ -44,6 +54,16 @@ Calculation CalcBINumber(std::string_view number) {
     if (text.empty() || text.size() > 8 || !detail::IsAllDigits(text))
         return {-1, "o número do BI tem 1 a 8 dígitos"};
     return {CalcDCBI(text), {}};
+}
+
+// Parts: the number and the check digit.
+PartsResult VerifyBIParts(Parts parts) {
+    return detail::JudgedDigitPart(DigitOfNumberPart(detail::PartAt(parts, 0)),
+                                   detail::PartAt(parts, 1));
+}
+
+PartsResult CalcBIParts(Parts parts) {
+    return DigitOfNumberPart(detail::PartAt(parts, 0));
 }
 
 } // namespace checkdigit

@@ -2,6 +2,7 @@
 // check digit ("99990000 5ZZ7"); blanks anywhere, letters in either case.
 #include "checkdigit/CCRule.h"
 #include "checkdigit/Identifier.h"
+#include "checkdigit/PartsRead.h"
 #include "checkdigit/ShapeCheck.h"
 #include "checkdigit/checkdigit.h"
 
@@ -100,16 +101,9 @@ Judgement Malformation(std::string_view text) {
     return detail::Malformed(ShapeFault::otherCharacter, Rule); // not reached: ReadShaped agreed
 }
 
-} // namespace
-
-Judgement CheckCCValue(std::string_view value) {
-    const std::string_view trimmed = detail::TrimBlanks(value);
-    std::array<char, Length> chars;
-    if (!ReadShaped(trimmed, chars))
-        return Malformation(trimmed);
-    const std::string_view text(chars.data(), Length);
-    const std::string_view civil = text.substr(0, 8);
-    const std::string_view letters = text.substr(8);
+// The verdict on eight civil digits and the four characters after them (a digit, two letters
+// of either case, a digit), whichever way they were written.
+Judgement JudgeShaped(std::string_view civil, std::string_view letters) {
     const int first = detail::FirstDCOfShaped(civil);
     if (detail::DigitValue(letters[0]) != first) {
         Judgement judgement = detail::Verdicted(false, first);
@@ -122,6 +116,35 @@ Judgement CheckCCValue(std::string_view value) {
     Judgement judgement = detail::Verdicted(false, (10 - sum % 10) % 10);
     judgement.wrong = WrongDigit::second;
     return judgement;
+}
+
+bool IsLettersPart(std::string_view letters) {
+    return letters.size() == 4 && detail::IsDigit(letters[0]) &&
+           detail::IsAsciiLetter(letters[1]) && detail::IsAsciiLetter(letters[2]) &&
+           detail::IsDigit(letters[3]);
+}
+
+} // namespace
+
+Judgement CheckCCValue(std::string_view value) {
+    const std::string_view trimmed = detail::TrimBlanks(value);
+    std::array<char, Length> chars;
+    if (!ReadShaped(trimmed, chars))
+        return Malformation(trimmed);
+    const std::string_view text(chars.data(), Length);
+    return JudgeShaped(text.substr(0, 8), text.substr(8));
+}
+
+// Parts: the civil number and the four characters after it, each read as typed; a part of
+// the wrong shape is named whole, as the conversion names it.
+PartsResult VerifyCCParts(Parts parts) {
+    const std::string_view civil = detail::PartAt(parts, 0);
+    const std::string_view letters = detail::PartAt(parts, 1);
+    if (!detail::IsDigitString(civil, 8))
+        return detail::NotInteger(civil);
+    if (!IsLettersPart(letters))
+        return detail::NotInteger(letters);
+    return detail::Judged(JudgeShaped(civil, letters));
 }
 
 } // namespace checkdigit

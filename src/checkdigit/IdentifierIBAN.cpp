@@ -2,6 +2,7 @@
 // digits; spaces anywhere, letters in either case, the word IBAN where people write it. The
 // verdict is the engine's remainder; the shape only explains a value that cannot be one.
 #include "checkdigit/Identifier.h"
+#include "checkdigit/PartsRead.h"
 #include "checkdigit/ShapeCheck.h"
 #include "checkdigit/checkdigit.h"
 
@@ -94,6 +95,22 @@ Judgement CheckIBANValue(std::string_view value) {
     const std::string_view text = compact.Text();
     const bool correct = Mod97IBAN(text) == 1;
     return detail::Verdicted(correct, correct ? -1 : ExpectedCheckDigits(text));
+}
+
+// Parts: the country code with its check digits, and the account. The verdict is the
+// remainder's alone, as the page has always given it (no length or country format is asked);
+// the right check digits are named when the two parts together have an IBAN's shape.
+PartsResult VerifyIBANParts(Parts parts) {
+    const std::string_view country = detail::PartAt(parts, 0);
+    const std::string_view account = detail::PartAt(parts, 1);
+    if (CheckIBAN(country, account))
+        return detail::Judged(detail::Verdicted(true, -1));
+    std::string whole(country);
+    whole += ' ';
+    whole += detail::TrimBlanks(account);
+    const Judgement judgement = CheckIBANValue(whole);
+    const bool named = judgement.verdict == Verdict::invalid;
+    return detail::Judged(detail::Verdicted(false, named ? judgement.expected : -1));
 }
 
 } // namespace checkdigit

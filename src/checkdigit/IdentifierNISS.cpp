@@ -1,5 +1,6 @@
 // NISS: ten digits and the check digit.
 #include "checkdigit/Identifier.h"
+#include "checkdigit/PartsRead.h"
 #include "checkdigit/ShapeCheck.h"
 #include "checkdigit/checkdigit.h"
 
@@ -22,6 +23,27 @@ Calculation CalcNISSNumber(std::string_view number) {
     if (!detail::IsDigitString(text, 10))
         return {-1, "indique os 10 primeiros dígitos do NISS"};
     return {CalcDCNISS(text), {}};
+}
+
+namespace {
+
+// The number field is read as typed: exactly ten digits, or the conversion names it whole.
+PartsResult DigitOfNumberPart(std::string_view number) {
+    if (!detail::IsDigitString(number, 10))
+        return detail::NotInteger(number);
+    return detail::Calculated(CalcDCNISS(number));
+}
+
+} // namespace
+
+// Parts: the ten digits and the check digit.
+PartsResult VerifyNISSParts(Parts parts) {
+    return detail::JudgedDigitPart(DigitOfNumberPart(detail::PartAt(parts, 0)),
+                                   detail::PartAt(parts, 1));
+}
+
+PartsResult CalcNISSParts(Parts parts) {
+    return DigitOfNumberPart(detail::PartAt(parts, 0));
 }
 
 } // namespace checkdigit

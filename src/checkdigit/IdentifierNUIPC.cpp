@@ -1,6 +1,7 @@
 // NUIPC: case number of 1 to 6 digits, a two-digit year up to 50 and the check digit,
 // written "123456/23.2" (or "123456/232" once a paste's dots are cleaned away).
 #include "checkdigit/Identifier.h"
+#include "checkdigit/PartsRead.h"
 #include "checkdigit/ShapeCheck.h"
 #include "checkdigit/checkdigit.h"
 
@@ -55,6 +56,38 @@ Calculation CalcNUIPCNumber(std::string_view number) {
     if (YearValue(year) > NUIPCLastYear)
         return {-1, YearRule};
     return {CalcDCNUIPC(caseNumber, year), {}};
+}
+
+namespace {
+
+// The year field is read as a number first, so a year the program does not handle is said
+// before anything else is read; then the case number (a whole number of up to six digits,
+// named trimmed) and the year again, as exactly two digits (named as typed).
+PartsResult DigitOfNumberParts(std::string_view caseNumber, std::string_view year) {
+    const std::optional<int> yearValue = PartInteger(year);
+    if (!yearValue)
+        return detail::NotInteger(detail::TrimBlanks(year));
+    if (*yearValue > NUIPCLastYear)
+        return detail::YearNotHandled();
+    const std::optional<std::string> padded = detail::PaddedPart(caseNumber, 6);
+    if (!padded)
+        return detail::NotInteger(detail::TrimBlanks(caseNumber));
+    if (!detail::IsDigitString(year, 2))
+        return detail::NotInteger(year);
+    return detail::Calculated(CalcDCNUIPC(*padded, year));
+}
+
+} // namespace
+
+// Parts: the case number, the two-digit year and the check digit.
+PartsResult VerifyNUIPCParts(Parts parts) {
+    return detail::JudgedDigitPart(
+        DigitOfNumberParts(detail::PartAt(parts, 0), detail::PartAt(parts, 1)),
+        detail::PartAt(parts, 2));
+}
+
+PartsResult CalcNUIPCParts(Parts parts) {
+    return DigitOfNumberParts(detail::PartAt(parts, 0), detail::PartAt(parts, 1));
 }
 
 } // namespace checkdigit

@@ -1,6 +1,11 @@
-// Where a value's parts begin and end, per type, for pages that have one field per part.
+// Where a value's parts begin and end, per type, for pages that have one field per part, and
+// how a part is read as a number.
 #include "checkdigit/Identifier.h"
+#include "checkdigit/PartsRead.h"
 #include "checkdigit/PastedText.h"
+#include "checkdigit/checkdigit.h"
+
+#include <climits>
 
 namespace checkdigit {
 
@@ -29,5 +34,48 @@ std::vector<std::string> ValueParts(const Identifier& identifier, std::string_vi
     }
     return {};
 }
+
+std::optional<int> PartInteger(std::string_view text) {
+    std::string_view digits = detail::TrimBlanks(text);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative)
+        digits.remove_prefix(1);
+    if (digits.empty() || !detail::IsAllDigits(digits))
+        return std::nullopt;
+    // One more than INT_MAX is allowed below zero; the magnitude stays within 64 bits since
+    // the loop stops as soon as it passes that.
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long magnitude = 0;
+    for (const char c : digits) {
+        magnitude = magnitude * 10 + detail::DigitValue(c);
+        if (magnitude > limit)
+            return std::nullopt;
+    }
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+namespace detail {
+
+std::optional<std::string> PaddedPart(std::string_view text, int width) {
+    try {
+        std::string padded = PadDigits(text, width);
+        if (padded.size() != static_cast<std::size_t>(width))
+            return std::nullopt;
+        return padded;
+    } catch (const ConvertError&) {
+        return std::nullopt;
+    }
+}
+
+PartsResult JudgedDigitPart(const PartsResult& calculated, std::string_view digitPart) {
+    if (calculated.fault != PartsFault::none)
+        return calculated;
+    const std::optional<int> written = PartInteger(digitPart);
+    if (!written)
+        return NotInteger(TrimBlanks(digitPart));
+    return Judged(Verdicted(*written == calculated.digit, calculated.digit));
+}
+
+} // namespace detail
 
 } // namespace checkdigit

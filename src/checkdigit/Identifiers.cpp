@@ -8,12 +8,17 @@ namespace checkdigit {
 namespace {
 
 constexpr std::array<Identifier, 6> Table{{
-    {IdType::bi, "bi", "BI", "123456789", CheckBIValue, CalcBINumber, 1},
-    {IdType::nif, "nif", "NIF", "123456789", CheckNIFValue, CalcNIFNumber, 1},
-    {IdType::niss, "niss", "NISS", "12345678902", CheckNISSValue, CalcNISSNumber, 1},
-    {IdType::nuipc, "nuipc", "NUIPC", "123456/23.2", CheckNUIPCValue, CalcNUIPCNumber, 1},
-    {IdType::cc, "cc", "CC", "99990000 5ZZ7", CheckCCValue, nullptr, 1},
-    {IdType::iban, "iban", "IBAN", "ES91 2100 0418 4502 0005 1332", CheckIBANValue, nullptr, 2},
+    {IdType::bi, "bi", "BI", "123456789", CheckBIValue, CalcBINumber, 1, VerifyBIParts,
+     CalcBIParts},
+    {IdType::nif, "nif", "NIF", "123456789", CheckNIFValue, CalcNIFNumber, 1, VerifyNIFParts,
+     CalcNIFParts},
+    {IdType::niss, "niss", "NISS", "12345678902", CheckNISSValue, CalcNISSNumber, 1,
+     VerifyNISSParts, CalcNISSParts},
+    {IdType::nuipc, "nuipc", "NUIPC", "123456/23.2", CheckNUIPCValue, CalcNUIPCNumber, 1,
+     VerifyNUIPCParts, CalcNUIPCParts},
+    {IdType::cc, "cc", "CC", "99990000 5ZZ7", CheckCCValue, nullptr, 1, VerifyCCParts, nullptr},
+    {IdType::iban, "iban", "IBAN", "ES91 2100 0418 4502 0005 1332", CheckIBANValue, nullptr, 2,
+     VerifyIBANParts, nullptr},
 }};
 
 std::string Padded(int number, int digits) {

@@ -1,6 +1,7 @@
-// The page commands as plain functions of the field texts: each returns what the page
-// shows (result labels or a message). Conversion failures propagate as
-// checkdigit::ConvertError before anything is shown.
+// The page commands as plain functions of the field texts: each hands its fields to the
+// identifier's description (checkdigit/Identifier.h), which calculates and verifies, and
+// returns what the page shows of the result (result labels or a message). A field the rule
+// cannot read as a number propagates as checkdigit::ConvertError before anything is shown.
 #pragma once
 
 #include "ui/ResultMessage.h"
@@ -20,9 +21,6 @@ struct CalcOutcome {
     std::optional<CalcLabels> labels;
     std::optional<ResultMessage> refusal;
 };
-
-// The integer value of a short field text, blanks around it ignored; throws ConvertError.
-int FieldInteger(const QString& text);
 
 CalcLabels CalcBI(const QString& number);
 ResultMessage CheckBI(const QString& number, const QString& dc);

@@ -1,8 +1,9 @@
 // What each identifier page of the main window holds, as data: the pieces of its two group
 // boxes at their designed places, which field feeds which counter, when each command may run
 // and which rule it runs. The window builds every page, and runs every command, from these
-// rows; adding an identifier is one row here, its rules and texts in PageCommands, and its
-// picture and notes. No widgets, so the rows can be checked without a window.
+// rows; adding an identifier is its description in checkdigit (which calculates and verifies on
+// the page's fields), one row here, its texts in PageCommands, and its picture and notes. No
+// widgets, so the rows can be checked without a window.
 #pragma once
 
 #include "checkdigit/Identifier.h"

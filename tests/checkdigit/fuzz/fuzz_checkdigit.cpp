@@ -1,6 +1,8 @@
 // Fuzz target for the check-digit engine: every operation on arbitrary bytes must
 // either answer within its documented range or throw ConvertError, and never touch
-// memory outside its input (the sanitizers watch that).
+// memory outside its input (the sanitizers watch that). The identifiers' rules on a page's
+// fields never throw at all, and a digit they calculate verifies.
+#include "checkdigit/Identifier.h"
 #include "checkdigit/checkdigit.h"
 
 #include <cstddef>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace checkdigit;
 
@@ -53,6 +56,55 @@ void CheckCCBoth(std::string_view civil, std::string_view letters) {
     }
 }
 
+// The fields of a page: the input cut at every '|', at most three.
+std::vector<std::string_view> FieldsOf(std::string_view all) {
+    std::vector<std::string_view> fields;
+    while (fields.size() < 2) {
+        const std::size_t bar = all.find('|');
+        if (bar == std::string_view::npos)
+            break;
+        fields.push_back(all.substr(0, bar));
+        all.remove_prefix(bar + 1);
+    }
+    fields.push_back(all);
+    return fields;
+}
+
+void CheckPartsRules(std::string_view all) {
+    const std::vector<std::string_view> fields = FieldsOf(all);
+    for (const Identifier& identifier : Identifiers()) {
+        const PartsResult verified = identifier.verifyParts(fields);
+        if (verified.fault == PartsFault::none) {
+            const Judgement& judgement = verified.judgement;
+            Require(judgement.expected >= -1 && judgement.expected <= 98);
+            Require(judgement.verdict != Verdict::valid || judgement.expected == -1);
+        }
+        if (identifier.calculateParts == nullptr)
+            continue;
+        const PartsResult calculated = identifier.calculateParts(fields);
+        if (calculated.fault != PartsFault::none)
+            continue;
+        RequireDigit(calculated.digit);
+        // The number with the digit it was given verifies: for the NIF, whose page has one
+        // field, eight digits followed by it; for the others, in a field after the number's.
+        const std::string digit(1, static_cast<char>('0' + calculated.digit));
+        if (identifier.type == IdType::nif) {
+            if (fields[0].size() != 8 ||
+                fields[0].find_first_not_of("0123456789") != std::string_view::npos)
+                continue;
+            const std::string nif = std::string(fields[0]) + digit;
+            const std::string_view whole[] = {nif};
+            Require(identifier.verifyParts(whole).judgement.verdict == Verdict::valid);
+            continue;
+        }
+        if (fields.size() + 1 != ValueParts(identifier, identifier.example).size())
+            continue;
+        std::vector<std::string_view> withDigit = fields;
+        withDigit.push_back(digit);
+        Require(identifier.verifyParts(withDigit).judgement.verdict == Verdict::valid);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,5 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(remainder >= 0 && remainder < 97);
     const bool ibanValid = CheckIBAN(first, second);
     (void)ibanValid;
+
+    CheckPartsRules(all);
     return 0;
 }

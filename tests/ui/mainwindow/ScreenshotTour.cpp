@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -103,12 +104,21 @@ int main(int argc, char* argv[]) {
          "meYearCheckNUIPC=23;meDCCheckNUIPC=2",
          "sbCalcNUIPC", "sbCheckNUIPC", "nuipc"},
     };
-    for (const Step& step : steps) {
+    // With `replace`, what a field holds is erased first, as a user does: End, then Backspace.
+    const auto run = [&f](const Step& step, bool replace) {
         f.showPage(step.page);
         for (const QString& entry :
              QString::fromUtf8(step.input).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const qsizetype eq = entry.indexOf(QLatin1Char('='));
-            f.type(entry.left(eq).toLatin1().constData(), entry.mid(eq + 1));
+            const QByteArray field = entry.left(eq).toLatin1();
+            if (replace) {
+                QLineEdit* edit = f.find<QLineEdit>(field.constData());
+                edit->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(edit, Qt::Key_End);
+                for (qsizetype i = edit->text().size(); i > 0; --i)
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+            }
+            f.type(field.constData(), entry.mid(eq + 1));
         }
         if (step.calc) {
             f.click(step.calc);
@@ -117,6 +127,21 @@ int main(int argc, char* argv[]) {
         SaveScreen(QString::fromLatin1(step.name));
         ClickAndGrabBox(f, step.check, QString::fromLatin1(step.name) + QStringLiteral("-verdict"));
         Settle();
+    };
+    for (const Step& step : steps) {
+        run(step, false);
+    }
+    // The other verdicts of three pages, one field changed from the valid number above: a
+    // wrong BI digit, the CC box that names its first check digit, a NUIPC year after 2050 and
+    // a BI number with a blank inside, which is not a number at all.
+    const Step otherVerdicts[] = {
+        {0, "meDCCheckBI=8", nullptr, "sbCheckBI", "bi-wrong"},
+        {1, "meLetrasCheckCC=4ZZ7", nullptr, "sbCheckCC", "cc-first-dc-wrong"},
+        {5, "meYearCheckNUIPC=51", nullptr, "sbCheckNUIPC", "nuipc-year-51"},
+        {0, "meNumberCheckBI=123 4567", nullptr, "sbCheckBI", "bi-not-a-number"},
+    };
+    for (const Step& step : otherVerdicts) {
+        run(step, true);
     }
     // The pages squeezed by the splitter, so the tabs overflow and show their scroll
     // arrows.

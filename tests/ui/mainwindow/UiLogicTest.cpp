@@ -7,6 +7,7 @@
 #include "ui/PageDescriptions.h"
 #include "ui/WaveData.h"
 
+#include "checkdigit/Identifier.h"
 #include "checkdigit/checkdigit.h"
 #include "support/PrintableText.h"
 
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -364,6 +367,61 @@ TEST(Commands, BlankInsideANumberFailsWithTheConversionText) {
         EXPECT_STREQ(error.what(), "'12 34' is not a valid integer value");
     }
     EXPECT_THROW(CalcNUIPC(QStringLiteral("1 3"), QStringLiteral("23")), checkdigit::ConvertError);
+}
+
+// Each page names the field that is not a number as its rule reads it: trimmed where a whole
+// number is read, as typed where a fixed run of digits is.
+TEST(Commands, ConversionErrorNamesTheFieldAsTheRuleReadsIt) {
+    const QString n = QStringLiteral("1234567890");
+    const struct {
+        const char* command;
+        std::function<void()> run;
+        const char* text;
+    } cases[] = {
+        {"CheckBI digit", [] { CheckBI(QStringLiteral("12345678"), QStringLiteral(" ")); }, "''"},
+        {"CheckCC civil", [] { CheckCC(QStringLiteral("9999000 "), QStringLiteral("5ZZ7")); },
+         "'9999000 '"},
+        {"CheckCC letters", [] { CheckCC(QStringLiteral("99990000"), QStringLiteral("55Z7")); },
+         "'55Z7'"},
+        {"CalcNIF", [] { CalcNIF(QStringLiteral("1234 678")); }, "'1234 678'"},
+        {"CalcNISS", [] { CalcNISS(QStringLiteral("123456789 ")); }, "'123456789 '"},
+        {"CheckNISS digit", [&n] { CheckNISS(n, QStringLiteral(" ")); }, "''"},
+        {"CheckNUIPC year",
+         [] { CheckNUIPC(QStringLiteral("123456"), QStringLiteral(" 5"), QStringLiteral("0")); },
+         "' 5'"},
+        {"CheckNUIPC digit",
+         [] { CheckNUIPC(QStringLiteral("123456"), QStringLiteral("23"), QStringLiteral(" ")); },
+         "''"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.command << ": no conversion error";
+        } catch (const checkdigit::ConvertError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      std::string(c.text) + " is not a valid integer value")
+                << c.command;
+        }
+    }
+}
+
+// A check digit or a year is read as the platform's integer conversion reads a field's text
+// (blanks trimmed, a plus sign refused), so the pages judge every text as they always have.
+TEST(Commands, FieldNumbersReadAsThePlatformReadsThem) {
+    for (const char* text : {"7", " 7\t", "0009", "-0", "-12", "+5", "1 2", "", "-", "5a",
+                             "2147483647", "2147483648", "-2147483648", "-2147483649",
+                             "\xc2\xa0"
+                             "5",
+                             "\xd9\xa3", "1,2", "0x1"}) {
+        const QString field = QString::fromUtf8(text);
+        const QString trimmed = TrimBlanks(field);
+        bool ok = false;
+        const int value = trimmed.toInt(&ok, 10);
+        const std::optional<int> expected =
+            ok && !trimmed.contains(QLatin1Char('+')) ? std::optional<int>(value) : std::nullopt;
+        EXPECT_EQ(checkdigit::PartInteger(field.toStdString()), expected)
+            << testing_support::Quoted(text);
+    }
 }
 
 struct SoundCase {

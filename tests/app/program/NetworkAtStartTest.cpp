@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -52,6 +54,34 @@ bool HasChildren(qint64 pid) {
             return true;
     }
     return false;
+}
+
+// The first child process of `pid`, 0 when it has none.
+qint64 FirstChild(qint64 pid) {
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::istringstream children(ReadText(task.path() / "children"));
+        qint64 child = 0;
+        if (children >> child)
+            return child;
+    }
+    return 0;
+}
+
+// The niceness of a process (field 19 of its stat line; the name in field 2 may hold blanks).
+int Niceness(qint64 pid) {
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t afterName = stat.rfind(')');
+    if (afterName == std::string::npos)
+        return -100;
+    std::istringstream fields(stat.substr(afterName + 2));
+    std::string field;
+    for (int number = 3; number < 19 && fields >> field; ++number) {
+    }
+    int niceness = -100;
+    fields >> niceness;
+    return niceness;
 }
 
 fs::path WorkingFolder(qint64 pid) {
@@ -153,4 +183,23 @@ TEST(NetworkAtStart, OnlyAnUpdateOfferBringsTheNetworkStackIntoTheWindowsProcess
         }
         EXPECT_EQ(ControlFileRequests(server), 1);
     }
+}
+
+// The check made beside the window's creation gives way to it: it runs at the lowest
+// priority, the window at the one it was started with.
+TEST(NetworkAtStart, TheCheckBesideTheWindowRunsAtTheLowestPriority) {
+    enginetest::HttpServer server;
+    ASSERT_TRUE(server.start());
+    TempFolder home;
+    TempFolder app;
+    Install(app);
+
+    // A server that starts its answer and stalls keeps the check, and its process, alive.
+    RunningProgram program(app, home, server.url(QStringLiteral("/slow/16")));
+    ASSERT_TRUE(program.started());
+    const qint64 pid = program.pid();
+    qint64 child = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (child = FirstChild(pid)) != 0; }, 30000));
+    EXPECT_EQ(Niceness(child), 19);
+    EXPECT_EQ(Niceness(pid), Niceness(static_cast<qint64>(::getpid())));
 }

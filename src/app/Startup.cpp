@@ -13,8 +13,16 @@
 #include "updater/InterruptedAtStart.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QTextStream>
+#include <QTimer>
+#include <QWindow>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <functional>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -62,6 +70,46 @@ std::unique_ptr<ui::TdlgMainMenu> Startup::CreateMainWindow() const {
     return std::make_unique<ui::TdlgMainMenu>(folder_, std::move(information));
 }
 
+namespace {
+
+// Runs `then` once, from the event loop, after the window's first exposure has been handled:
+// housekeeping then neither delays the window's first painting nor competes with it and the
+// display server for the processor.
+class FirstExposure : public QObject {
+public:
+    FirstExposure(QWindow* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, watched, std::move(then_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void AfterFirstExposure(QWidget& window, std::function<void()> then) {
+    if (QWindow* handle = window.windowHandle())
+        new FirstExposure(handle, std::move(then));
+    else
+        QTimer::singleShot(0, &window, std::move(then));
+}
+
+// The calling thread at the lowest priority: what it does can wait for the person's work.
+void GiveWayToTheWindow() {
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+}
+
+} // namespace
+
 std::filesystem::path ExecutableFolder() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -91,17 +139,22 @@ int RunProgram(const std::filesystem::path& folder) {
     startup.RestoreSettings();
     try {
         Startup::PrepareApplication();
+        // Outlives the window: a box shown while the window closes runs an event loop too.
+        std::optional<std::jthread> besideTheLoop;
         std::unique_ptr<ui::TdlgMainMenu> window = startup.CreateMainWindow();
         // An update taken at start-up has ended the program before its window showed.
         if (!selfupdate::TUpdateEngine::ApplicationTerminated()) {
             window->show();
             // The settings decrypted at start-up reach the disk beside the event loop, not
             // before the window; so does the removal of what killed updates left.
-            const std::jthread besideTheLoop(
-                [plain = startup.paths().plain, program = QString::fromStdString(folder.string())] {
+            AfterFirstExposure(*window, [&besideTheLoop, plain = startup.paths().plain,
+                                         program = QString::fromStdString(folder.string())] {
+                besideTheLoop.emplace([plain, program] {
+                    GiveWayToTheWindow();
                     placing::SyncToDisk(plain);
                     updater::RemoveWhatKilledUpdatesLeft(program);
                 });
+            });
             QApplication::exec();
         }
         window.reset();

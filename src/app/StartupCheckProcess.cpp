@@ -13,11 +13,14 @@
 #include <exception>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace app {
 
 namespace {
+
+constexpr int kBackgroundNiceness = 19;
 
 // A fork copies only the calling thread: with another one running, a lock it held would stay
 // held in the child.
@@ -39,6 +42,12 @@ bool SingleThreaded() {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent)
         ::_exit(0);
+    // The window being built beside it, and the display server it talks to, go first: the
+    // check is mostly loading the network libraries, which would otherwise share the window's
+    // core and delay each of its round trips to the display. Still a share of the processor
+    // on a busy machine (never starved, as an idle-only class would be), and the answer is
+    // still bounded by the engine's own deadline.
+    ::setpriority(PRIO_PROCESS, 0, kBackgroundNiceness);
     bool newVersion = false;
     QCoreApplication application(argc, argv);
     selfupdate::TUpdateEngine engine;

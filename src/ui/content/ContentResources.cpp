@@ -3,6 +3,7 @@
 #include "richtext/RtfReader.h"
 #include "scaling/FormScaler.h"
 #include "ui/content/ImageResource.h"
+#include "ui/content/PreparedTexts.h"
 
 #include <QFile>
 #include <QLabel>
@@ -68,9 +69,25 @@ QString RtfDocumentToHtml(const QByteArray& rtf) {
     return QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size()));
 }
 
+QString PreparedHtml(const QString& name) {
+    const QByteArray wanted = name.toUtf8();
+    const std::string_view key(wanted.constData(), static_cast<std::size_t>(wanted.size()));
+    for (const PreparedText& text : PreparedTexts()) {
+        if (text.name == key)
+            return QString::fromUtf8(text.html.data(), static_cast<qsizetype>(text.html.size()));
+    }
+    return {};
+}
+
 bool LoadRichTextResource(QTextEdit* pane, const QString& name) {
-    const QByteArray rtf = ReadRichTextResource(name);
     pane->setAcceptRichText(true);
+    // The program's own documents were turned into HTML when it was built.
+    const QString prepared = PreparedHtml(name);
+    if (!prepared.isEmpty()) {
+        pane->setHtml(prepared);
+        return true;
+    }
+    const QByteArray rtf = ReadRichTextResource(name);
     pane->setHtml(RtfDocumentToHtml(rtf));
     return !rtf.isEmpty();
 }

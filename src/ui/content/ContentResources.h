@@ -22,6 +22,10 @@ QByteArray ReadRichTextResource(const QString& name);
 // The pane's HTML for an RTF document.
 QString RtfDocumentToHtml(const QByteArray& rtf);
 
+// The HTML prepared at build time for a document of the program's own; empty for an unknown
+// name. Always what RtfDocumentToHtml makes of the document.
+QString PreparedHtml(const QString& name);
+
 // Puts the pane in rich-text mode and replaces its whole content with the named document.
 // Returns false (and leaves the pane empty) when the resource does not exist.
 bool LoadRichTextResource(QTextEdit* pane, const QString& name);

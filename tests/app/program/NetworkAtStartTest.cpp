@@ -3,6 +3,7 @@
 // start-up update check against a loopback server. Without an offer, the window's process
 // maps neither libcurl nor the network module once its window is up; with one, the answer
 // still reaches the window, whose wizard makes the program's folder the working folder.
+#include "selfupdate/apply/UpdateFolder.h"
 #include "settings/CryptFile.h"
 #include "support/TempFolder.h"
 #include "support/WaitUntil.h"
@@ -14,6 +15,9 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -54,6 +58,34 @@ bool HasChildren(qint64 pid) {
     return false;
 }
 
+// The first child process of `pid`, 0 when it has none.
+qint64 FirstChild(qint64 pid) {
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::istringstream children(ReadText(task.path() / "children"));
+        qint64 child = 0;
+        if (children >> child)
+            return child;
+    }
+    return 0;
+}
+
+// The niceness of a process (field 19 of its stat line; the name in field 2 may hold blanks).
+int Niceness(qint64 pid) {
+    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t afterName = stat.rfind(')');
+    if (afterName == std::string::npos)
+        return -100;
+    std::istringstream fields(stat.substr(afterName + 2));
+    std::string field;
+    for (int number = 3; number < 19 && fields >> field; ++number) {
+    }
+    int niceness = -100;
+    fields >> niceness;
+    return niceness;
+}
+
 fs::path WorkingFolder(qint64 pid) {
     std::error_code error;
     return fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", error);
@@ -88,8 +120,11 @@ struct Case {
 
 class RunningProgram {
 public:
-    RunningProgram(const TempFolder& app, const TempFolder& home, const QString& url) {
+    RunningProgram(const TempFolder& app, const TempFolder& home, const QString& url,
+                   const QString& temporaryFolder = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!temporaryFolder.isEmpty())
+            environment.insert("TMPDIR", temporaryFolder);
         environment.insert("HOME", QString::fromStdString(home.path().string()));
         environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / ".config").string()));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -153,4 +188,57 @@ TEST(NetworkAtStart, OnlyAnUpdateOfferBringsTheNetworkStackIntoTheWindowsProcess
         }
         EXPECT_EQ(ControlFileRequests(server), 1);
     }
+}
+
+// The check made beside the window's creation gives way to it: it runs at the lowest
+// priority, the window at the one it was started with.
+TEST(NetworkAtStart, TheCheckBesideTheWindowRunsAtTheLowestPriority) {
+    enginetest::HttpServer server;
+    ASSERT_TRUE(server.start());
+    TempFolder home;
+    TempFolder app;
+    Install(app);
+
+    // A server that starts its answer and stalls keeps the check, and its process, alive.
+    RunningProgram program(app, home, server.url(QStringLiteral("/slow/16")));
+    ASSERT_TRUE(program.started());
+    const qint64 pid = program.pid();
+    qint64 child = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (child = FirstChild(pid)) != 0; }, 30000));
+    EXPECT_EQ(Niceness(child), 19);
+    EXPECT_EQ(Niceness(pid), Niceness(static_cast<qint64>(::getpid())));
+}
+
+// Housekeeping waits for the window, but is done: an update's folder whose process was killed
+// is gone from the temporary folder once the program is up.
+TEST(NetworkAtStart, WhatAKilledUpdateLeftIsRemovedOnceTheWindowIsUp) {
+    TempFolder home;
+    TempFolder app;
+    TempFolder temporary;
+    Install(app);
+    const QString parent = QString::fromStdString(temporary.path().string());
+    const QString program = QString::fromStdString(app.path().string());
+    // Made by a process that then ends without cleaning up, as a killed update does.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const pid_t maker = ::fork();
+    ASSERT_GE(maker, 0);
+    if (maker == 0) {
+        const QByteArray made = selfupdate::apply::CreateUpdateFolder(parent, program).toUtf8();
+        (void)!::write(ends[1], made.constData(), static_cast<std::size_t>(made.size()));
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    char name[4096];
+    const ssize_t got = ::read(ends[0], name, sizeof name);
+    ::close(ends[0]);
+    ::waitpid(maker, nullptr, 0);
+    ASSERT_GT(got, 0);
+    const fs::path killed = std::string(name, static_cast<std::size_t>(got));
+    ASSERT_TRUE(fs::exists(killed));
+
+    RunningProgram running(app, home, QStringLiteral("http://127.0.0.1:9/TestWU.INF"), parent);
+    ASSERT_TRUE(running.started());
+    EXPECT_TRUE(WaitUntil([&] { return !fs::exists(killed); }, 30000));
+    EXPECT_TRUE(running.running());
 }

@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <functional>
@@ -122,6 +123,8 @@ private slots:
     void noPaneShowsLinksWithoutLinkHandling();
     void everyRichTextKeepsToOneTypeface_data();
     void everyRichTextKeepsToOneTypeface();
+    void preparedHtmlIsWhatTheReaderMakesOfEachDocument_data();
+    void preparedHtmlIsWhatTheReaderMakesOfEachDocument();
 };
 
 void ContentResourcesTest::everyRichTextIsThereInPortuguese_data() {
@@ -401,6 +404,27 @@ void ContentResourcesTest::everyRichTextKeepsToOneTypeface() {
         }
     }
     QVERIFY2(families.size() <= 1, qPrintable(QStringList(families.values()).join(u',')));
+}
+
+void ContentResourcesTest::preparedHtmlIsWhatTheReaderMakesOfEachDocument_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString& name : kRichTexts)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The panes show HTML made when the program was built; a document changed since, or one
+// left out of the table, would show something else than the reader makes of it.
+void ContentResourcesTest::preparedHtmlIsWhatTheReaderMakesOfEachDocument() {
+    QFETCH(QString, name);
+    const QString prepared = content::PreparedHtml(name);
+    QVERIFY(!prepared.isEmpty());
+    QCOMPARE(prepared, content::RtfDocumentToHtml(content::ReadRichTextResource(name)));
+    QTextEdit pane;
+    QVERIFY(content::LoadRichTextResource(&pane, name));
+    QTextEdit fromTheDocument;
+    fromTheDocument.setHtml(content::RtfDocumentToHtml(content::ReadRichTextResource(name)));
+    QCOMPARE(pane.toHtml(), fromTheDocument.toHtml());
+    QVERIFY(content::PreparedHtml(QStringLiteral("NO_SUCH_DOCUMENT")).isEmpty());
 }
 
 QTEST_MAIN(ContentResourcesTest)

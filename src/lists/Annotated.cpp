@@ -56,9 +56,14 @@ void WriteCsv(const std::string& path, const ListDocument& document, bool hasHea
             write(block); // the table is UTF-8 already
         block.clear();
     };
+    // Verdict words never need quotes; when no cell does either, no field is looked at twice.
+    const bool plainCells = !AnyNeedsQuotes(document.table.Text(), dialect.separator);
     ForEachAnnotatedRow(document, hasHeader, columns,
-                        [&](std::size_t, const std::vector<std::string_view>& cells) {
-                            AppendCsvRecord(block, cells, dialect);
+                        [&](std::size_t row, const std::vector<std::string_view>& cells) {
+                            if (plainCells && !(row == 0 && hasHeader))
+                                AppendPlainCsvRecord(block, cells, dialect);
+                            else
+                                AppendCsvRecord(block, cells, dialect);
                             if (block.size() >= WriteBlock)
                                 flush();
                         });

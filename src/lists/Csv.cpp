@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -212,28 +213,66 @@ void AppendQuoted(std::string& out, std::string_view field) {
 
 } // namespace
 
+bool AnyNeedsQuotes(std::string_view text, char separator) {
+    // Sixteen bytes compared at once (the compiler's portable vectors: one instruction per
+    // compare where the machine has them), since a table's text is tens of megabytes.
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    using Flags = signed char __attribute__((vector_size(16)));
+    constexpr std::size_t Width = sizeof(Bytes);
+    const auto sep = static_cast<unsigned char>(separator);
+    const Bytes separators = Bytes{} + sep;
+    const Bytes quotes = Bytes{} + static_cast<unsigned char>('"');
+    const Bytes returns = Bytes{} + static_cast<unsigned char>('\r');
+    const Bytes newlines = Bytes{} + static_cast<unsigned char>('\n');
+    std::size_t i = 0;
+    while (i + 4 * Width <= text.size()) {
+        Flags found{};
+        for (std::size_t k = 0; k < 4; ++k, i += Width) {
+            Bytes bytes;
+            std::memcpy(&bytes, text.data() + i, Width);
+            found |= (bytes == separators) | (bytes == quotes) | (bytes == returns) |
+                     (bytes == newlines);
+        }
+        std::uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if ((halves[0] | halves[1]) != 0)
+            return true;
+    }
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == sep || c == '"' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
+}
+
+void AppendPlainCsvRecord(std::string& out, const std::vector<std::string_view>& fields,
+                          const CsvDialect& dialect) {
+    // Room made once for the whole record, then its bytes copied in: a million records of a
+    // few fields each go through here.
+    std::size_t size = dialect.lineEnd.size() + (fields.empty() ? 0 : fields.size() - 1);
+    for (const std::string_view field : fields)
+        size += field.size();
+    std::size_t at = out.size();
+    out.resize(at + size);
+    char* const data = out.data();
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (f > 0)
+            data[at++] = dialect.separator;
+        if (!fields[f].empty())
+            std::memcpy(data + at, fields[f].data(), fields[f].size());
+        at += fields[f].size();
+    }
+    std::memcpy(data + at, dialect.lineEnd.data(), dialect.lineEnd.size());
+}
+
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields,
                      const CsvDialect& dialect) {
-    // Most records need no quotes: their bytes are copied into room made once for the whole
-    // record (a million records of a few fields each go through here).
-    std::size_t plainSize = dialect.lineEnd.size() + fields.size();
-    bool plain = true;
-    for (const std::string_view field : fields) {
-        plainSize += field.size();
-        plain = plain && !NeedsQuotes(field, dialect.separator);
-    }
+    const bool plain = std::none_of(fields.begin(), fields.end(), [&](std::string_view field) {
+        return NeedsQuotes(field, dialect.separator);
+    });
     if (plain) {
-        std::size_t at = out.size();
-        out.resize(at + plainSize - (fields.empty() ? 0 : 1));
-        char* const data = out.data();
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            if (f > 0)
-                data[at++] = dialect.separator;
-            if (!fields[f].empty())
-                std::memcpy(data + at, fields[f].data(), fields[f].size());
-            at += fields[f].size();
-        }
-        std::memcpy(data + at, dialect.lineEnd.data(), dialect.lineEnd.size());
+        AppendPlainCsvRecord(out, fields, dialect);
         return;
     }
     for (std::size_t f = 0; f < fields.size(); ++f) {

@@ -1,10 +1,10 @@
 #include "lists/Csv.h"
 
 #include "lists/ListError.h"
+#include "text/ByteSearch.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -80,52 +80,16 @@ void ReserveFor(Table& table, std::string_view text, char separator, std::size_t
                   static_cast<std::size_t>(static_cast<double>(lines) * scale * 1.1));
 }
 
-using Bytes = unsigned char __attribute__((vector_size(16)));
-using Flags = signed char __attribute__((vector_size(16)));
-
-// Index of the first lane set in `flags` (all ones where a byte matched), or 16 for none.
-std::size_t FirstFlagged(Flags flags) {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &flags, sizeof halves);
-    for (std::size_t h = 0; h < 2; ++h) {
-        if (halves[h] == 0)
-            continue;
-        // The lane at the lowest address is the low byte of a little-endian word.
-        const int bit = std::endian::native == std::endian::little ? std::countr_zero(halves[h])
-                                                                   : std::countl_zero(halves[h]);
-        return h * 8 + static_cast<std::size_t>(bit) / 8;
-    }
-    return sizeof(Bytes);
-}
-
-// The end of the unquoted field starting at `from`: the next separator or line end. Sixteen
-// bytes are compared at once, since every byte of a list outside quotes passes here.
-std::size_t UnquotedFieldEnd(std::string_view text, std::size_t from, char separator) {
-    const Bytes separators = Bytes{} + static_cast<unsigned char>(separator);
-    const Bytes returns = Bytes{} + static_cast<unsigned char>('\r');
-    const Bytes newlines = Bytes{} + static_cast<unsigned char>('\n');
-    while (from + sizeof(Bytes) <= text.size()) {
-        Bytes bytes;
-        std::memcpy(&bytes, text.data() + from, sizeof bytes);
-        const std::size_t lane =
-            FirstFlagged((bytes == separators) | (bytes == returns) | (bytes == newlines));
-        if (lane < sizeof(Bytes))
-            return from + lane;
-        from += sizeof(Bytes);
-    }
-    while (from < text.size() && text[from] != separator && text[from] != '\n' &&
-           text[from] != '\r')
-        ++from;
-    return from;
-}
-
 // Adds the rows of `text` to `table`. The cells are views into `text`, in order, so a table
 // that adopted the text moves them back in place.
 void ParseInto(Table& table, std::string_view text, char separator) {
     std::uint32_t line = 1;
     std::size_t i = 0;
     const std::size_t size = text.size();
-    const auto fieldEnd = [&](std::size_t from) { return UnquotedFieldEnd(text, from, separator); };
+    // The end of an unquoted field: the next separator or line end.
+    const auto fieldEnd = [&](std::size_t from) {
+        return text::FindFirstOf(text, from, separator, '\n', '\r', '\n');
+    };
     while (i < size) {
         // A blank line (or the rest of a "\r\n") is no record.
         if (text[i] == '\n' || text[i] == '\r') {
@@ -245,34 +209,7 @@ void AppendQuoted(std::string& out, std::string_view field) {
 } // namespace
 
 bool AnyNeedsQuotes(std::string_view text, char separator) {
-    // Sixteen bytes compared at once (the compiler's portable vectors: one instruction per
-    // compare where the machine has them), since a table's text is tens of megabytes.
-    constexpr std::size_t Width = sizeof(Bytes);
-    const auto sep = static_cast<unsigned char>(separator);
-    const Bytes separators = Bytes{} + sep;
-    const Bytes quotes = Bytes{} + static_cast<unsigned char>('"');
-    const Bytes returns = Bytes{} + static_cast<unsigned char>('\r');
-    const Bytes newlines = Bytes{} + static_cast<unsigned char>('\n');
-    std::size_t i = 0;
-    while (i + 4 * Width <= text.size()) {
-        Flags found{};
-        for (std::size_t k = 0; k < 4; ++k, i += Width) {
-            Bytes bytes;
-            std::memcpy(&bytes, text.data() + i, Width);
-            found |= (bytes == separators) | (bytes == quotes) | (bytes == returns) |
-                     (bytes == newlines);
-        }
-        std::uint64_t halves[2];
-        std::memcpy(halves, &found, sizeof halves);
-        if ((halves[0] | halves[1]) != 0)
-            return true;
-    }
-    for (; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == sep || c == '"' || c == '\r' || c == '\n')
-            return true;
-    }
-    return false;
+    return text::FindFirstOf(text, 0, separator, '"', '\r', '\n') < text.size();
 }
 
 void AppendPlainCsvRecord(std::string& out, const std::vector<std::string_view>& fields,

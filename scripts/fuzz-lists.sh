@@ -26,7 +26,7 @@ mkdir -p "$build"
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -fPIC -fsanitize=fuzzer,address,undefined \
     -I"$root/src" "$root"/src/lists/*.cpp "$root"/src/checkdigit/*.cpp "$root"/src/text/*.cpp \
     "$root/tests/lists/fuzz/fuzz_$target.cpp" \
-    $(pkg-config --cflags --libs Qt6Core libzip xlsxwriter) -o "$build/fuzz_$target"
+    $(pkg-config --cflags --libs Qt6Core libzip xlsxwriter libdeflate) -o "$build/fuzz_$target"
 
 mkdir -p "$corpus"
 # Seeds: the shapes the reader must know, so the fuzzer starts from real lists and parts (an

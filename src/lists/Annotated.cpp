@@ -10,6 +10,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -33,6 +34,20 @@ bool EndsWith(const std::string& text, std::string_view suffix) {
     throw ListError("Não foi possível escrever " + path + ": " + why.toStdString() + ".");
 }
 
+// Starts putting a written block on the disk now, without waiting for it: the sync before the
+// copy takes its name then finds most of tens of megabytes already there, instead of writing
+// them all while the person waits.
+void StartWriteBack(int fd, qint64 offset, qint64 length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    if (fd >= 0)
+        ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)offset;
+    (void)length;
+#endif
+}
+
 void WriteCsv(const std::string& path, const ListDocument& document, bool hasHeader,
               const std::vector<CheckedColumn>& columns) {
     CsvDialect dialect = document.dialect;
@@ -45,9 +60,13 @@ void WriteCsv(const std::string& path, const ListDocument& document, bool hasHea
     if (dialect.encoding == Encoding::utf8WithBom)
         block = "\xEF\xBB\xBF";
     bool failed = false;
+    qint64 written = 0;
     const auto write = [&](const std::string& bytes) {
         failed = failed || file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
                                static_cast<qint64>(bytes.size());
+        if (!failed && file.flush())
+            StartWriteBack(file.handle(), written, static_cast<qint64>(bytes.size()));
+        written += static_cast<qint64>(bytes.size());
     };
     const auto flush = [&] {
         if (dialect.encoding == Encoding::windows1252)
@@ -56,9 +75,14 @@ void WriteCsv(const std::string& path, const ListDocument& document, bool hasHea
             write(block); // the table is UTF-8 already
         block.clear();
     };
+    // Verdict words never need quotes; when no cell does either, no field is looked at twice.
+    const bool plainCells = !AnyNeedsQuotes(document.table.Text(), dialect.separator);
     ForEachAnnotatedRow(document, hasHeader, columns,
-                        [&](std::size_t, const std::vector<std::string_view>& cells) {
-                            AppendCsvRecord(block, cells, dialect);
+                        [&](std::size_t row, const std::vector<std::string_view>& cells) {
+                            if (plainCells && !(row == 0 && hasHeader))
+                                AppendPlainCsvRecord(block, cells, dialect);
+                            else
+                                AppendCsvRecord(block, cells, dialect);
                             if (block.size() >= WriteBlock)
                                 flush();
                         });

@@ -1,9 +1,11 @@
 #include "lists/Csv.h"
 
 #include "lists/ListError.h"
+#include "text/ByteSearch.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -84,15 +86,9 @@ void ParseInto(Table& table, std::string_view text, char separator) {
     std::uint32_t line = 1;
     std::size_t i = 0;
     const std::size_t size = text.size();
-    // The bytes that end an unquoted field, one look-up per byte of the text.
-    std::array<bool, 256> endsField{};
-    endsField[static_cast<unsigned char>(separator)] = true;
-    endsField['\n'] = true;
-    endsField['\r'] = true;
+    // The end of an unquoted field: the next separator or line end.
     const auto fieldEnd = [&](std::size_t from) {
-        while (from < size && !endsField[static_cast<unsigned char>(text[from])])
-            ++from;
-        return from;
+        return text::FindFirstOf(text, from, separator, '\n', '\r', '\n');
     };
     while (i < size) {
         // A blank line (or the rest of a "\r\n") is no record.
@@ -212,28 +208,37 @@ void AppendQuoted(std::string& out, std::string_view field) {
 
 } // namespace
 
+bool AnyNeedsQuotes(std::string_view text, char separator) {
+    return text::FindFirstOf(text, 0, separator, '"', '\r', '\n') < text.size();
+}
+
+void AppendPlainCsvRecord(std::string& out, const std::vector<std::string_view>& fields,
+                          const CsvDialect& dialect) {
+    // Room made once for the whole record, then its bytes copied in: a million records of a
+    // few fields each go through here.
+    std::size_t size = dialect.lineEnd.size() + (fields.empty() ? 0 : fields.size() - 1);
+    for (const std::string_view field : fields)
+        size += field.size();
+    std::size_t at = out.size();
+    out.resize(at + size);
+    char* const data = out.data();
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        if (f > 0)
+            data[at++] = dialect.separator;
+        if (!fields[f].empty())
+            std::memcpy(data + at, fields[f].data(), fields[f].size());
+        at += fields[f].size();
+    }
+    std::memcpy(data + at, dialect.lineEnd.data(), dialect.lineEnd.size());
+}
+
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields,
                      const CsvDialect& dialect) {
-    // Most records need no quotes: their bytes are copied into room made once for the whole
-    // record (a million records of a few fields each go through here).
-    std::size_t plainSize = dialect.lineEnd.size() + fields.size();
-    bool plain = true;
-    for (const std::string_view field : fields) {
-        plainSize += field.size();
-        plain = plain && !NeedsQuotes(field, dialect.separator);
-    }
+    const bool plain = std::none_of(fields.begin(), fields.end(), [&](std::string_view field) {
+        return NeedsQuotes(field, dialect.separator);
+    });
     if (plain) {
-        std::size_t at = out.size();
-        out.resize(at + plainSize - (fields.empty() ? 0 : 1));
-        char* const data = out.data();
-        for (std::size_t f = 0; f < fields.size(); ++f) {
-            if (f > 0)
-                data[at++] = dialect.separator;
-            if (!fields[f].empty())
-                std::memcpy(data + at, fields[f].data(), fields[f].size());
-            at += fields[f].size();
-        }
-        std::memcpy(data + at, dialect.lineEnd.data(), dialect.lineEnd.size());
+        AppendPlainCsvRecord(out, fields, dialect);
         return;
     }
     for (std::size_t f = 0; f < fields.size(); ++f) {

@@ -33,5 +33,11 @@ Table ParseCsvInPlace(std::string text, std::size_t skip, char separator);
 // the fields that need it. Ends with the dialect's line end.
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& fields,
                      const CsvDialect& dialect);
+// True when `text` holds a byte that makes a field need quotes under `separator`. One pass over
+// a table's whole text (Table::Text) tells a writer that none of its cells needs them.
+bool AnyNeedsQuotes(std::string_view text, char separator);
+// AppendCsvRecord for fields known to need no quotes.
+void AppendPlainCsvRecord(std::string& out, const std::vector<std::string_view>& fields,
+                          const CsvDialect& dialect);
 
 } // namespace lists

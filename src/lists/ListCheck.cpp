@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 namespace lists {
 
@@ -15,7 +19,6 @@ using checkdigit::IdType;
 using checkdigit::Verdict;
 
 constexpr std::size_t DetectionSample = 1000;
-constexpr std::size_t ProgressEvery = 65536;
 
 // Ties between types that fit a column alike (a nine-digit number is a NIF and a BI) go to
 // the one lists hold most often.
@@ -200,6 +203,72 @@ std::vector<ColumnChoice> DetectColumns(const Table& table, bool hasHeader) {
     return choices;
 }
 
+namespace {
+
+// Rows are checked in blocks that the calling thread and a helper per further core claim in
+// turn: a million-row list is checked in about half the time on two cores, and each block
+// writes only its own rows' verdicts, so the result is the same as one thread's.
+constexpr std::size_t BlockRows = 32768;
+constexpr unsigned MostThreads = 4;
+
+using Counts = std::array<std::size_t, 3>;
+
+class RowBlocks {
+public:
+    RowBlocks(std::size_t firstRow, std::size_t endRow) : next_(firstRow), end_(endRow) {}
+
+    // The next block's first row, or false when none is left.
+    bool Claim(std::size_t& begin) {
+        begin = next_.fetch_add(BlockRows, std::memory_order_relaxed);
+        return begin < end_;
+    }
+    std::size_t End(std::size_t begin) const { return std::min(begin + BlockRows, end_); }
+
+private:
+    std::atomic<std::size_t> next_;
+    std::size_t end_;
+};
+
+// Checks blocks until none is left or a stop is requested; returns the verdicts counted per
+// column. `onBlock` hears the rows of each block once they are done.
+template <typename OnBlock>
+std::vector<Counts> CheckBlocks(const Table& table, std::vector<CheckedColumn>& columns,
+                                RowBlocks& blocks, const std::stop_token& stop, OnBlock&& onBlock) {
+    std::vector<Counts> counts(columns.size());
+    std::string cleaned; // one buffer for every value: a million IBANs, no million allocations
+    std::size_t begin = 0;
+    while (!stop.stop_requested() && blocks.Claim(begin)) {
+        const std::size_t end = blocks.End(begin);
+        for (std::size_t row = begin; row < end; ++row) {
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const CellVerdict verdict = VerdictOfCell(
+                    *columns[c].identifier, table.Cell(row, columns[c].column), cleaned);
+                columns[c].verdicts[row] = verdict;
+                if (verdict != CellVerdict::empty)
+                    ++counts[c][static_cast<std::size_t>(verdict)];
+            }
+        }
+        onBlock(end - begin);
+    }
+    return counts;
+}
+
+void AddCounts(std::vector<CheckedColumn>& columns, const std::vector<Counts>& counts) {
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        for (std::size_t v = 0; v < counts[c].size(); ++v)
+            columns[c].counts[v] += counts[c][v];
+    }
+}
+
+// Helpers beside the calling thread: one per further core, none for a list of one block.
+unsigned HelperCount(std::size_t rows) {
+    const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1U, MostThreads);
+    const std::size_t blocks = (rows + BlockRows - 1) / BlockRows;
+    return static_cast<unsigned>(std::min<std::size_t>(cores, blocks)) - (blocks > 0 ? 1 : 0);
+}
+
+} // namespace
+
 std::vector<CheckedColumn> CheckColumns(const Table& table, std::size_t firstRow,
                                         const std::vector<ColumnChoice>& choices,
                                         std::stop_token stop, void (*progress)(void*, std::size_t),
@@ -214,21 +283,40 @@ std::vector<CheckedColumn> CheckColumns(const Table& table, std::size_t firstRow
         column.verdicts.assign(table.RowCount(), CellVerdict::empty);
         checked.push_back(std::move(column));
     }
-    std::string cleaned; // one buffer for every value: a million IBANs, no million allocations
-    for (std::size_t row = firstRow; row < table.RowCount(); ++row) {
-        if (row % ProgressEvery == 0) {
-            if (stop.stop_requested())
-                break;
-            if (progress != nullptr)
-                progress(progressContext, row);
+    const std::size_t endRow = std::max(firstRow, table.RowCount());
+    RowBlocks blocks(firstRow, endRow);
+    std::atomic<std::size_t> rowsDone{0};
+    std::vector<std::vector<Counts>> helperCounts(HelperCount(endRow - firstRow));
+    std::vector<std::exception_ptr> helperFailures(helperCounts.size());
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (std::size_t h = 0; h < helperCounts.size(); ++h) {
+                helpers.emplace_back([&, h] {
+                    try {
+                        helperCounts[h] = CheckBlocks(
+                            table, checked, blocks, stop,
+                            [&rowsDone](std::size_t rows) { rowsDone.fetch_add(rows); });
+                    } catch (...) {
+                        helperFailures[h] = std::current_exception();
+                    }
+                });
+            }
+        } catch (const std::system_error&) {
+            // No thread to be had: the calling thread claims every block left.
         }
-        for (CheckedColumn& column : checked) {
-            const CellVerdict verdict =
-                VerdictOfCell(*column.identifier, table.Cell(row, column.column), cleaned);
-            column.verdicts[row] = verdict;
-            if (verdict != CellVerdict::empty)
-                ++column.counts[static_cast<std::size_t>(verdict)];
-        }
+        // Progress is told on the calling thread only, as callers expect it.
+        AddCounts(checked, CheckBlocks(table, checked, blocks, stop, [&](std::size_t rows) {
+                      const std::size_t done = rowsDone.fetch_add(rows) + rows;
+                      if (progress != nullptr)
+                          progress(progressContext, done);
+                  }));
+    } // the helpers are joined here, their blocks done
+    for (std::size_t h = 0; h < helperCounts.size(); ++h) {
+        if (helperFailures[h])
+            std::rethrow_exception(helperFailures[h]);
+        if (!helperCounts[h].empty())
+            AddCounts(checked, helperCounts[h]);
     }
     return checked;
 }

@@ -49,6 +49,8 @@ public:
         return std::string_view(text_).substr(begin, cellEnds_[index] - begin);
     }
     std::uint32_t SourceLine(std::size_t row) const { return sourceLines_[row]; }
+    // Every cell's text, one cell after another.
+    std::string_view Text() const { return std::string_view(text_).substr(0, textSize_); }
     // Drops trailing rows whose cells are all empty (spreadsheets often end with a few).
     void TrimEmptyTail();
 

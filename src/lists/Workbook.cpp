@@ -2,9 +2,12 @@
 
 #include "lists/ListError.h"
 
+#include <libdeflate.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace lists {
 
@@ -24,9 +27,62 @@ struct FileCloser {
     throw ListError("O livro está danificado: o arquivo ZIP que o forma não se lê.");
 }
 
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* decompressor) const {
+        libdeflate_free_decompressor(decompressor);
+    }
+};
+
 [[noreturn]] void Bomb() {
     throw ListError("O livro expande-se para muito mais do que o seu tamanho (uma bomba ZIP?); "
                     "não foi lido.");
+}
+
+// True for a deflated part whose sizes and checksum the archive declares: the parts every
+// spreadsheet program writes.
+bool InflatesWhole(const zip_stat_t& stat) {
+    constexpr zip_uint64_t Declared =
+        ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    return (stat.valid & Declared) == Declared && stat.comp_method == ZIP_CM_DEFLATE;
+}
+
+// The part's compressed bytes as the archive holds them.
+QByteArray CompressedBytes(zip_t* archive, const std::string& name, const zip_stat_t& stat) {
+    std::unique_ptr<zip_file_t, FileCloser> file(
+        zip_fopen(archive, name.c_str(), ZIP_FL_COMPRESSED));
+    if (!file)
+        Damaged();
+    QByteArray compressed(static_cast<qsizetype>(stat.comp_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < compressed.size()) {
+        const zip_int64_t read = zip_fread(file.get(), compressed.data() + got,
+                                           static_cast<zip_uint64_t>(compressed.size() - got));
+        if (read <= 0)
+            Damaged();
+        got += static_cast<qsizetype>(read);
+    }
+    return compressed;
+}
+
+// Inflates the part in one call into a buffer of exactly its declared size, several times
+// faster than a stream a block at a time. A stream that would run past that size, or stops
+// short of it, is a damaged archive, so the declared size (held to the budget before) bounds
+// what is expanded; the checksum stands in for the one the stream would have tested.
+QByteArray InflateWhole(zip_t* archive, const std::string& name, const zip_stat_t& stat) {
+    const QByteArray compressed = CompressedBytes(archive, name, stat);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor)
+        throw std::bad_alloc();
+    QByteArray content(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    const libdeflate_result result = libdeflate_deflate_decompress(
+        decompressor.get(), compressed.constData(), static_cast<std::size_t>(compressed.size()),
+        content.data(), static_cast<std::size_t>(content.size()), nullptr);
+    if (result != LIBDEFLATE_SUCCESS ||
+        libdeflate_crc32(0, content.constData(), static_cast<std::size_t>(content.size())) !=
+            stat.crc)
+        Damaged();
+    return content;
 }
 
 } // namespace
@@ -70,6 +126,11 @@ QByteArray WorkbookArchive::Read(const std::string& name) {
     // The size the archive declares may lie; the bytes really read count as well.
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > budgetLeft_)
         Bomb();
+    if (InflatesWhole(stat)) {
+        QByteArray content = InflateWhole(archive_, name, stat);
+        budgetLeft_ -= stat.size;
+        return content;
+    }
     std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen(archive_, name.c_str(), 0));
     if (!file)
         Damaged();

@@ -125,8 +125,9 @@ public:
 
 private:
     void ReadRow() {
-        const std::string number = xml_.Attribute("r");
-        const std::size_t rowNumber = number.empty() ? lastRow_ + 1 : std::stoul(number);
+        const std::string_view number = xml_.AttributeView("r", attribute_);
+        const std::size_t rowNumber =
+            number.empty() ? lastRow_ + 1 : std::stoul(std::string(number));
         if (rowNumber > MaxSheetRows || rowNumber <= lastRow_)
             throw ListError("O livro está danificado: a folha tem linhas fora de ordem ou além "
                             "das que uma folha pode ter.");
@@ -140,19 +141,20 @@ private:
                 xml_.SkipElement();
                 continue;
             }
-            const long column = ColumnOfReference(xml_.Attribute("r"));
+            const long column = ColumnOfReference(xml_.AttributeView("r", attribute_));
             const std::size_t at = column < 0 ? nextColumn : static_cast<std::size_t>(column);
             if (at >= MaxSheetColumns || at < nextColumn)
                 throw ListError("O livro está danificado: a folha tem células fora de ordem.");
             for (; nextColumn < at; ++nextColumn)
                 table_.AddCell({});
-            AddCell(xml_.Attribute("t"));
+            AddCell(xml_.AttributeView("t", attribute_));
             ++nextColumn;
         }
     }
 
-    // After the start of a <c>: its value, from <v> or an inline <is>, up to its end.
-    void AddCell(const std::string& type) {
+    // After the start of a <c>: its value, from <v> or an inline <is>, up to its end. `type`
+    // lies in the part's text or in attribute_, which reading the value leaves alone.
+    void AddCell(std::string_view type) {
         value_.clear();
         for (Token token = xml_.Next(); token != Token::endElement; token = xml_.Next()) {
             if (token != Token::startElement)
@@ -184,7 +186,8 @@ private:
     const SharedStrings& strings_;
     Table table_;
     std::size_t lastRow_ = 0;
-    std::string value_; // one buffer for every cell's text
+    std::string value_;     // one buffer for every cell's text
+    std::string attribute_; // an attribute's value when it needs resolving
 };
 
 } // namespace

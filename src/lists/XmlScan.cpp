@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace lists {
@@ -381,12 +382,24 @@ void XmlScanner::CheckReferences(std::string_view text) const {
 }
 
 std::string XmlScanner::Attribute(std::string_view localName) const {
+    std::string value;
+    const std::string_view view = AttributeView(localName, value);
+    return view.data() == value.data() ? value : std::string(view);
+}
+
+std::string_view XmlScanner::AttributeView(std::string_view localName, std::string& scratch) const {
     for (const auto& [qualified, raw] : attributes_) {
         if (LocalPart(qualified) != localName || IsNamespaceDeclaration(qualified))
             continue;
-        std::string value;
-        AppendResolved(value, raw, true);
-        return value;
+        // What AppendResolved would change in an attribute's value.
+        const bool asWritten = std::none_of(raw.begin(), raw.end(), [](char c) {
+            return c == '&' || c == '\r' || c == '\n' || c == '\t';
+        });
+        if (asWritten)
+            return raw;
+        scratch.clear();
+        AppendResolved(scratch, raw, true);
+        return scratch;
     }
     return {};
 }

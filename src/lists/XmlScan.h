@@ -32,6 +32,10 @@ public:
     // An attribute of the element just started, by local name, with its references resolved;
     // empty when absent. Namespace declarations are not attributes.
     std::string Attribute(std::string_view localName) const;
+    // The same as a view: of the value where it lies when nothing in it needs resolving (as
+    // almost always), else of `scratch` holding it resolved. Readers of a million cells keep
+    // one scratch buffer instead of making a string per attribute.
+    std::string_view AttributeView(std::string_view localName, std::string& scratch) const;
     // The text just read, references resolved and line ends as XML reads them ("\n").
     void AppendText(std::string& out) const;
     // After a start tag: every piece of text inside the element, its children's included,

@@ -124,4 +124,29 @@ TEST(CsvEncodings, DetectedAndWrittenBack) {
     }
 }
 
+// The writer skips quoting a whole table when one scan of its text finds no byte that needs it:
+// the scan must see such a byte wherever it lies, at the edges of the blocks it reads too.
+TEST(CsvQuoting, WholeTextScanFindsEveryByteThatNeedsQuotes) {
+    const std::string plain(200, '7');
+    for (const char separator : {',', ';', '\t', '|'}) {
+        SCOPED_TRACE(std::string("separator ") + separator);
+        EXPECT_FALSE(lists::AnyNeedsQuotes(plain, separator));
+        EXPECT_FALSE(lists::AnyNeedsQuotes({}, separator));
+        for (const char special : {separator, '"', '\r', '\n'}) {
+            for (const std::size_t at : {0, 1, 15, 16, 63, 64, 65, 127, 128, 190, 199}) {
+                std::string text = plain;
+                text[at] = special;
+                EXPECT_TRUE(lists::AnyNeedsQuotes(text, separator))
+                    << "byte " << static_cast<int>(special) << " at " << at;
+                EXPECT_TRUE(lists::AnyNeedsQuotes(text.substr(at), separator));
+            }
+        }
+        // Another list's separator and accented letters need no quotes here.
+        std::string other = plain;
+        other[64] = separator == ';' ? ',' : ';';
+        other.replace(100, 2, "\xC3\xA9");
+        EXPECT_FALSE(lists::AnyNeedsQuotes(other, separator));
+    }
+}
+
 } // namespace

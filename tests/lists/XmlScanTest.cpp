@@ -13,16 +13,23 @@ namespace {
 using lists::XmlScanner;
 using Token = XmlScanner::Token;
 
+enum class AttributeRead { copied, viewed };
+
 // The tokens of a part in one line: "<c r=A1>", "'text'", "</c>"; the attributes asked for
-// are those named in `attributes`.
-std::string Events(std::string_view xml, std::initializer_list<std::string_view> attributes = {}) {
+// are those named in `attributes`, read as copies or as views with one scratch buffer.
+std::string Events(std::string_view xml, std::initializer_list<std::string_view> attributes = {},
+                   AttributeRead read = AttributeRead::copied) {
     XmlScanner scanner(xml, "p");
     std::string events;
+    std::string scratch;
     for (Token token = scanner.Next(); token != Token::end; token = scanner.Next()) {
         if (token == Token::startElement) {
             events += "<" + std::string(scanner.Name());
             for (const std::string_view attribute : attributes) {
-                const std::string value = scanner.Attribute(attribute);
+                const std::string value =
+                    read == AttributeRead::copied
+                        ? scanner.Attribute(attribute)
+                        : std::string(scanner.AttributeView(attribute, scratch));
                 if (!value.empty())
                     events += " " + std::string(attribute) + "=" + value;
             }
@@ -54,6 +61,11 @@ TEST_P(WellFormedPart, ReadAsXmlReadsIt) {
     EXPECT_EQ(Events(GetParam().xml, {"r", "t", "id"}), GetParam().events);
 }
 
+// Attributes read as views (where they lie, or resolved into one scratch buffer) are the same.
+TEST_P(WellFormedPart, AttributeViewsReadTheSame) {
+    EXPECT_EQ(Events(GetParam().xml, {"r", "t", "id"}, AttributeRead::viewed), GetParam().events);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, WellFormedPart,
     ::testing::Values(
@@ -69,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"line_ends_read_as_xml_reads_them", "<t>a\r\nb\rc&#13;</t>", "<t>'a\nb\nc\r'</t>"},
         ReadCase{"attribute_whitespace_is_a_space", "<c r=\"A\r\n1\tB\" t=\"&#10;\"/>",
                  "<c r=A 1 B t=\n></c>"},
+        ReadCase{"attribute_tab_or_newline_alone_is_a_space", "<c r=\"A\tB\" t=\"C\nD\"/>",
+                 "<c r=A B t=C D></c>"},
         ReadCase{"cdata_kept_as_written", "<t><![CDATA[<b>&amp;\r\n]]></t>", "<t>'<b>&amp;\n'</t>"},
         ReadCase{"utf8_mark_skipped", "\xEF\xBB\xBF<t>Jo\xC3\xA3o</t>", "<t>'Jo\xC3\xA3o'</t>"},
         ReadCase{"utf16_converted", std::string("\xFF\xFE<\0t\0>\0\xE3\0<\0/\0t\0>\0", 18),

@@ -7,11 +7,13 @@ Usage: test_check_file.py PATH_TO_TESSALUNE_DC [unittest arguments...]
 import csv
 import io
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 import zipfile
+import zlib
 
 DC = None  # set from the command line
 
@@ -271,6 +273,25 @@ def zip_bytes(entries):
     return out.getvalue()
 
 
+def with_declared(archive, name, crc=None, size=None):
+    """The archive with the checksum or expanded size of one entry changed in both its local
+    header and the central directory, so the two still agree."""
+    data = bytearray(archive)
+    encoded = name.encode()
+    for signature, crc_at, size_at, name_at in ((b'PK\x03\x04', 14, 22, 30),
+                                                (b'PK\x01\x02', 16, 24, 46)):
+        at = data.find(signature)
+        while at >= 0:
+            length = struct.unpack_from('<H', data, at + 28 if name_at == 46 else at + 26)[0]
+            if data[at + name_at:at + name_at + length] == encoded:
+                if crc is not None:
+                    struct.pack_into('<I', data, at + crc_at, crc)
+                if size is not None:
+                    struct.pack_into('<I', data, at + size_at, size)
+            at = data.find(signature, at + 4)
+    return bytes(data)
+
+
 class HostileFiles(Folder):
     """Each bad input gets one clear Portuguese message, exit status 2, nothing on standard
     output and no file written, not even a temporary one."""
@@ -285,6 +306,18 @@ class HostileFiles(Folder):
             f.write(b'NIF\n123456789\n')
             f.truncate(2 * 1024 ** 3)  # sparse: two gigabytes without writing them
         bomb_sheet = b'<worksheet><sheetData>' + b' ' * (200 * 1024 ** 2) + b'</sheetData></worksheet>'
+        parts = [('xl/workbook.xml', b'<workbook><sheets><sheet name="A" r:id="rId1" '
+                                     b'xmlns:r="urn:r"/></sheets></workbook>'),
+                 ('xl/_rels/workbook.xml.rels', b'<Relationships><Relationship Id="rId1" '
+                                                b'Target="worksheets/sheet1.xml"/></Relationships>'),
+                 ('xl/worksheets/sheet1.xml', b'<worksheet><sheetData>' + b''.join(
+                     b'<row r="%d"><c r="A%d" t="inlineStr"><is><t>123456789</t></is></c></row>'
+                     % (row, row) for row in range(1, 2001)) + b'</sheetData></worksheet>')]
+        sheet = 'xl/worksheets/sheet1.xml'
+        sheet_size = len(parts[2][1])
+        # As made, the workbook reads: only the changes below spoil it.
+        self.assertEqual(run(self.write('partes.xlsx', zip_bytes(parts)))[0], 0)
+        os.remove(self.path('partes.xlsx'))
         return [
             ('empty', self.write('vazio.csv', b''), [], 'O ficheiro está vazio.'),
             ('only blank lines', self.write('brancos.csv', b'\r\n\r\n'), [],
@@ -310,6 +343,14 @@ class HostileFiles(Folder):
                                                b'Target="worksheets/sheet1.xml"/></Relationships>'),
                 ('xl/worksheets/sheet1.xml', bomb_sheet)])), [],
              'O livro expande-se para muito mais do que o seu tamanho'),
+            # A part that inflates whole but not to what the archive says it holds.
+            ('wrong checksum', self.write('soma.xlsx', with_declared(
+                zip_bytes(parts), sheet, crc=zlib.crc32(parts[2][1]) ^ 1)), [],
+             'O livro está danificado'),
+            ('expands beyond its declared size', self.write('tamanho.xlsx', with_declared(
+                zip_bytes(parts), sheet, size=sheet_size // 2)), [], 'O livro está danificado'),
+            ('expands short of its declared size', self.write('curto.xlsx', with_declared(
+                zip_bytes(parts), sheet, size=sheet_size + 1)), [], 'O livro está danificado'),
             ('repeated cells bomb', self.write('repeticoes.ods', zip_bytes([
                 ('mimetype', b'application/vnd.oasis.opendocument.spreadsheet'),
                 ('content.xml', b'<office:document-content xmlns:office="urn:oasis:names:tc:'

@@ -9,6 +9,7 @@
 #     and reports the problems) and, timed apart, also writes the annotated workbook with --out;
 #     most of that second time is the workbook writer compressing tens of megabytes of XML.
 # Usage: bench/lists/check_file_bench.sh [PATH_TO_TESSALUNE_DC] [COUNT] [XLSX_COUNT]
+#   REPEATS  runs of each tessalune-dc command timed together (default 5)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 dc="${1:-$root/build/bin/tessalune-dc}"
@@ -62,14 +63,27 @@ timed() {
     shift
     /usr/bin/time -f '%e %U %S' -o "$out" "$@" || [ $? -eq 1 ]
 }
+# tessalune-dc's runs take tenths of a second, measured to a hundredth: each is timed over
+# REPEATS runs in a row (default 5) and the figures are per run.
+repeats="${REPEATS:-5}"
+timed_runs() {
+    local out="$1"
+    shift
+    /usr/bin/time -f '%e %U %S' -o "$out" sh -c \
+        'n=$1; shift; i=0; while [ $i -lt $n ]; do "$@"; r=$?; [ $r -le 1 ] || exit $r; i=$((i + 1)); done' \
+        sh "$repeats" "$@"
+    awk -v n="$repeats" 'END { print $1 / n, $2 / n, $3 / n }' "$out" >"$out.per-run"
+    mv "$out.per-run" "$out"
+}
 wall() { awk 'END { print $1 }' "$1"; }
 cpu() { awk 'END { print $2 + $3 }' "$1"; }
 
-timed "$work/t.file" "$dc" check-file "$work/lista.csv" --out "$work/anotada.csv" 2>/dev/null
-timed "$work/t.nif" sh -c '"$0" check nif <"$1" >/dev/null' "$dc" "$work/nifs.txt"
-timed "$work/t.iban" sh -c '"$0" check iban <"$1" >/dev/null' "$dc" "$work/ibans.txt"
-timed "$work/t.xread" sh -c '"$0" check-file "$1" >"$2" 2>/dev/null' "$dc" "$work/lista.xlsx" \
-    "$work/problemas.txt"
+timed_runs "$work/t.file" sh -c '"$0" check-file "$1" --out "$2" 2>/dev/null' "$dc" \
+    "$work/lista.csv" "$work/anotada.csv"
+timed_runs "$work/t.nif" sh -c '"$0" check nif <"$1" >/dev/null' "$dc" "$work/nifs.txt"
+timed_runs "$work/t.iban" sh -c '"$0" check iban <"$1" >/dev/null' "$dc" "$work/ibans.txt"
+timed_runs "$work/t.xread" sh -c '"$0" check-file "$1" >"$2" 2>/dev/null' "$dc" \
+    "$work/lista.xlsx" "$work/problemas.txt"
 timed "$work/t.xlsx" "$dc" check-file "$work/lista.xlsx" --out "$work/anotada.xlsx" 2>/dev/null
 cat >"$work/check.py" <<'PY'
 import sys

@@ -15,7 +15,7 @@ void Table::Reserve(std::size_t textBytes, std::size_t cells, std::size_t rows) 
 }
 
 void Table::BeginRow(std::uint32_t sourceLine) {
-    rowFirstCell_.push_back(cellEnds_.size());
+    rowFirstCell_.push_back(static_cast<std::uint32_t>(cellEnds_.size()));
     sourceLines_.push_back(sourceLine);
 }
 
@@ -24,13 +24,13 @@ void Table::AddCell(std::string_view text) {
         throw ListError("A lista é grande demais: tem mais de " +
                         std::to_string(MaxCells / 1000000) + " milhões de células.");
     AppendText(text);
-    cellEnds_.push_back(textSize_);
+    cellEnds_.push_back(static_cast<std::uint32_t>(textSize_));
     columnCount_ = std::max(columnCount_, cellEnds_.size() - rowFirstCell_.back());
 }
 
 void Table::AppendToLastCell(std::string_view text) {
     AppendText(text);
-    cellEnds_.back() = textSize_;
+    cellEnds_.back() = static_cast<std::uint32_t>(textSize_);
 }
 
 std::string_view Table::AdoptText(std::string text) {
@@ -46,6 +46,10 @@ void Table::FinishAdopted() {
 void Table::AppendText(std::string_view text) {
     if (text.empty())
         return;
+    if (text.size() > MaxTextBytes - textSize_)
+        throw ListError("A lista é grande demais: tem mais de " +
+                        std::to_string(MaxTextBytes / (1024 * 1024 * 1024) + 1) +
+                        " GB de texto nas células.");
     // Within an adopted text the room is there already (and the view may lie in it: it must
     // not move); otherwise the buffer grows as a string grows, doubling.
     if (text_.size() < textSize_ + text.size())

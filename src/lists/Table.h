@@ -14,6 +14,9 @@ public:
     // Most cells a list may have; readers stop with a ListError beyond (a sheet of repeated
     // rows or a file of separators would otherwise fill the memory).
     static constexpr std::size_t MaxCells = 64'000'000;
+    // Most bytes of cell text: cells are found by 32-bit offsets, half the room of a pointer's
+    // width, which a list of a million rows visits a few times over.
+    static constexpr std::size_t MaxTextBytes = UINT32_MAX;
 
     // Room for `textBytes` of cell text, `cells` cells and `rows` rows, so a reader that knows
     // roughly what comes fills the table without moving it again and again.
@@ -58,9 +61,9 @@ private:
     void AppendText(std::string_view text);
 
     std::string text_;
-    std::size_t textSize_ = 0;          // bytes of text_ holding cells; an adopted text holds more
-    std::vector<std::size_t> cellEnds_; // end of each cell in text_
-    std::vector<std::size_t> rowFirstCell_; // index of each row's first cell in cellEnds_
+    std::size_t textSize_ = 0; // bytes of text_ holding cells; an adopted text holds more
+    std::vector<std::uint32_t> cellEnds_;     // end of each cell in text_
+    std::vector<std::uint32_t> rowFirstCell_; // index of each row's first cell in cellEnds_
     std::vector<std::uint32_t> sourceLines_;
     std::size_t columnCount_ = 0;
 };

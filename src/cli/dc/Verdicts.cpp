@@ -1,6 +1,5 @@
 #include "cli/dc/Verdicts.h"
 
-#include "checkdigit/checkdigit.h"
 #include "text/Blanks.h"
 
 namespace dc {
@@ -9,12 +8,16 @@ namespace {
 
 constexpr std::string_view EmptyValue = "valor vazio";
 
-// The command line judges an IBAN by its remainder alone, as the IBAN page does: no country
-// length or layout is tested, so a value that cannot be an IBAN is simply not a valid one.
-checkdigit::Verdict IBANRemainderVerdict(std::string_view value) {
+// The command line judges an IBAN by its remainder alone, as the IBAN page does (through the
+// page's own rule): no country length or layout is tested, so a value that cannot be an IBAN is
+// simply not a valid one.
+checkdigit::Verdict IBANRemainderVerdict(const checkdigit::Identifier& iban,
+                                         std::string_view value) {
     const std::string_view text = text::TrimBlanks(value);
     const std::size_t split = text.size() < 4 ? text.size() : 4;
-    return checkdigit::CheckIBAN(text.substr(0, split), text.substr(split))
+    const std::string_view parts[] = {text.substr(0, split), text.substr(split)};
+    return iban.verifyParts(checkdigit::Parts(parts)).judgement.verdict ==
+                   checkdigit::Verdict::valid
                ? checkdigit::Verdict::valid
                : checkdigit::Verdict::invalid;
 }
@@ -28,7 +31,7 @@ LineVerdict JudgeValue(const checkdigit::Identifier& identifier, std::string_vie
     if (judgement.fault == checkdigit::ShapeFault::empty)
         return {judgement.verdict, EmptyValue};
     if (identifier.type == checkdigit::IdType::iban)
-        return {IBANRemainderVerdict(value), {}};
+        return {IBANRemainderVerdict(identifier, value), {}};
     return {judgement.verdict, judgement.rule};
 }
 

@@ -23,6 +23,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using testing_support::TempFolder;
@@ -58,17 +59,22 @@ bool HasChildren(qint64 pid) {
     return false;
 }
 
-// The first child process of `pid`, 0 when it has none.
-qint64 FirstChild(qint64 pid) {
+// The child processes of `pid` that run `program` (not, say, a helper Qt starts).
+std::vector<qint64> ChildrenRunning(qint64 pid, const fs::path& program) {
+    std::vector<qint64> found;
     const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
     std::error_code error;
     for (const auto& task : fs::directory_iterator(tasks, error)) {
         std::istringstream children(ReadText(task.path() / "children"));
-        qint64 child = 0;
-        if (children >> child)
-            return child;
+        for (qint64 child = 0; children >> child;) {
+            std::error_code unreadable;
+            const fs::path exe =
+                fs::read_symlink("/proc/" + std::to_string(child) + "/exe", unreadable);
+            if (!unreadable && exe == program)
+                found.push_back(child);
+        }
     }
-    return 0;
+    return found;
 }
 
 // The niceness of a process (field 19 of its stat line; the name in field 2 may hold blanks).
@@ -203,9 +209,17 @@ TEST(NetworkAtStart, TheCheckBesideTheWindowRunsAtTheLowestPriority) {
     RunningProgram program(app, home, server.url(QStringLiteral("/slow/16")));
     ASSERT_TRUE(program.started());
     const qint64 pid = program.pid();
-    qint64 child = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (child = FirstChild(pid)) != 0; }, 30000));
-    EXPECT_EQ(Niceness(child), 19);
+    const fs::path executable = fs::canonical(app / "tessalune");
+    // It lowers its own priority first thing after the fork. (A child Qt forks to start a
+    // helper runs the program's executable too, until it starts its own.)
+    const auto aCheckAtTheLowestPriority = [&] {
+        for (const qint64 child : ChildrenRunning(pid, executable)) {
+            if (Niceness(child) == 19)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(WaitUntil(aCheckAtTheLowestPriority, 30000));
     EXPECT_EQ(Niceness(pid), Niceness(static_cast<qint64>(::getpid())));
 }
 

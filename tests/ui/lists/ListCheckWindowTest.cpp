@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using ui::lists::ListCheckWindow;
 
@@ -52,6 +54,20 @@ private:
 
     static void WaitIdle(ListCheckWindow& window) {
         QTRY_VERIFY_WITH_TIMEOUT(!window.Busy(), 60000);
+    }
+
+    // Waits event by event until the status starts with `prefix`. Checking a million values
+    // takes a few tenths of a second on two cores: a test that acts during a check must act
+    // the moment it starts, not at the next of polls tens of milliseconds apart.
+    static bool StatusBecomes(const ListCheckWindow& window, const QString& prefix) {
+        const QDeadlineTimer deadline(60000);
+        while (!window.StatusText().startsWith(prefix)) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QThread::usleep(200);
+        }
+        return true;
     }
 
     static QString Label(ListCheckWindow& window, const char* name) {
@@ -189,8 +205,7 @@ private slots:
         ListCheckWindow window;
         window.show();
         window.OpenFile(Write("muitos.txt", many));
-        QTRY_VERIFY_WITH_TIMEOUT(window.StatusText().startsWith(QStringLiteral("A verificar")),
-                                 60000);
+        QVERIFY(StatusBecomes(window, QStringLiteral("A verificar")));
         auto* cancel = window.findChild<QPushButton*>("btnCancelList");
         QVERIFY(cancel->isVisible());
         QTest::mouseClick(cancel, Qt::LeftButton);
@@ -207,8 +222,7 @@ private slots:
         ListCheckWindow window;
         window.show();
         window.OpenFile(Write("mudar.txt", many));
-        QTRY_VERIFY_WITH_TIMEOUT(window.StatusText().startsWith(QStringLiteral("A verificar")),
-                                 60000);
+        QVERIFY(StatusBecomes(window, QStringLiteral("A verificar")));
         window.SetColumnType(0, checkdigit::FindIdentifier("bi"));
         window.SetColumnType(0, checkdigit::FindIdentifier("nif"));
         WaitIdle(window);

@@ -83,7 +83,8 @@ void StartupUpdateCheck::Start() {
 std::optional<bool> StartupUpdateCheck::WaitForAnswer(int waitMs) {
     if (!answer_) {
         QEventLoop loop;
-        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        // A precise timer: a coarse one may end the wait up to a twentieth early.
+        QTimer::singleShot(waitMs, Qt::PreciseTimer, &loop, &QEventLoop::quit);
         const auto connection =
             connect(this, &StartupUpdateCheck::Answered, &loop, &QEventLoop::quit);
         loop.exec();

@@ -3,6 +3,7 @@
 # python3-stdnum (stdnum.pt.cc.is_valid, Debian's /usr/bin/python3) over the same file, and
 # prints both throughputs and their ratio (the goal: at least 100x).
 # Usage: bench/checkdigit/cc_million.sh [PATH_TO_TESSALUNE_DC] [COUNT]
+#   REPEATS  runs of tessalune-dc timed together (default 10)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 dc="${1:-$root/build/bin/tessalune-dc}"
@@ -32,8 +33,17 @@ PY
 
 # Wall and processor time (user + system): on a machine shared with other work the second is
 # the fairer comparison, so both are printed.
-/usr/bin/time -f '%e %U %S' -o "$work/t.dc" sh -c '"$0" check cc <"$1" >"$2" || [ $? -eq 1 ]' \
-    "$dc" "$numbers" "$work/dc.out"
+# tessalune-dc takes a few hundredths of a second, measured to a hundredth: it is timed over
+# REPEATS runs in a row (default 10) and the figures are per run. Like the Python side, which
+# only counts, the timed runs keep no verdicts (they go to /dev/null); one more run keeps them
+# for the comparison below.
+repeats="${REPEATS:-10}"
+/usr/bin/time -f '%e %U %S' -o "$work/t.dc" sh -c \
+    'i=0; while [ $i -lt "$2" ]; do "$0" check cc <"$1" >/dev/null || [ $? -eq 1 ] || exit 1; i=$((i + 1)); done' \
+    "$dc" "$numbers" "$repeats"
+"$dc" check cc <"$numbers" >"$work/dc.out" || [ $? -eq 1 ]
+awk -v n="$repeats" '{ print $1 / n, $2 / n, $3 / n }' "$work/t.dc" >"$work/t.dc.per-run"
+mv "$work/t.dc.per-run" "$work/t.dc"
 cat >"$work/check.py" <<'PY'
 import sys
 from stdnum.pt import cc
@@ -58,7 +68,7 @@ awk -v n="$count" -v valid="$dc_valid" -v dw="$dc_wall" -v du="$dc_user" -v ds="
     pc = pu + ps
     printf "CC numbers checked: %d (%d valid)\n", n, valid
     printf "                     wall s    cpu s\n"
-    printf "tessalune-dc:       %7.2f  %7.2f\n", dw, dc
+    printf "tessalune-dc:       %7.3f  %7.3f\n", dw, dc
     printf "python3-stdnum:     %7.2f  %7.2f\n", pw, pc
     printf "throughput ratio:   %7.1fx %7.1fx (goal: at least 100x)\n", pw / dw, pc / (dc > 0 ? dc : 0.01)
 }'

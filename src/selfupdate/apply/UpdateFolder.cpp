@@ -99,7 +99,9 @@ bool Abandoned(const QString& folder) {
         if (::lstat(Native(folder).c_str(), &info) != 0)
             return false;
         const auto made = std::chrono::system_clock::from_time_t(info.st_mtime);
-        return std::chrono::system_clock::now() - made > kUnmarkedGrace;
+        if (std::chrono::system_clock::now() - made <= kUnmarkedGrace)
+            return false; // its maker may be about to mark it
+        return QDir(folder).removeRecursively();
     }
     const auto handle = placing::platform::TryLockFile(owner, placing::platform::Lock::exclusive,
                                                        placing::platform::Create::no);

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +177,25 @@ TEST(UpdateFolderTest, LinksUnmarkedFoldersAndOtherNamesStay) {
     EXPECT_EQ(parent.Entries(), (std::vector<std::string>{"elsewhere", "tessalune-update-NoMark",
                                                           "tessalune-update-linked"}));
     EXPECT_TRUE(std::filesystem::exists(parent / "elsewhere" / ".owner"));
+}
+
+// An older release made its folders without a mark: one left for more than ten minutes is a
+// dead update's and goes with what it holds; a fresh one may be an update about to mark it.
+TEST(UpdateFolderTest, AnUnmarkedFolderGoesOnlyOnceItIsOld) {
+    TempFolder parent;
+    for (const char* name : {"tessalune-update-OldOne", "tessalune-update-NewOne"}) {
+        std::filesystem::create_directory(parent / name);
+        ::chmod((parent / name).c_str(), 0700);
+        WriteBytes(parent / name / "tessalune.part", "half a download");
+    }
+    const timeval elevenMinutesAgo{::time(nullptr) - 11 * 60, 0};
+    const timeval times[2] = {elevenMinutesAgo, elevenMinutesAgo};
+    ASSERT_EQ(::utimes((parent / "tessalune-update-OldOne").c_str(), times), 0);
+
+    EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 1);
+    EXPECT_EQ(parent.Entries(), (std::vector<std::string>{"tessalune-update-NewOne"}));
+    // Nothing claims it again on the next look.
+    EXPECT_EQ(selfupdate::apply::RemoveStaleUpdateFolders(Q(parent.path())), 0);
 }
 
 TEST(UpdateFolderTest, AnotherUsersFolderIsNeverRemoved) {

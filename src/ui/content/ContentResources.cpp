@@ -81,15 +81,11 @@ QString PreparedHtml(const QString& name) {
 
 bool LoadRichTextResource(QTextEdit* pane, const QString& name) {
     pane->setAcceptRichText(true);
-    // The program's own documents were turned into HTML when it was built.
+    // Every document of the program's own was turned into HTML when it was built; an unknown
+    // name leaves the pane empty.
     const QString prepared = PreparedHtml(name);
-    if (!prepared.isEmpty()) {
-        pane->setHtml(prepared);
-        return true;
-    }
-    const QByteArray rtf = ReadRichTextResource(name);
-    pane->setHtml(RtfDocumentToHtml(rtf));
-    return !rtf.isEmpty();
+    pane->setHtml(prepared);
+    return !prepared.isEmpty();
 }
 
 bool LoadPictureResource(QLabel* image, const QString& name) {

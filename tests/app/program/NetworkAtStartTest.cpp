@@ -3,20 +3,20 @@
 // start-up update check against a loopback server. Without an offer, the window's process
 // maps neither libcurl nor the network module once its window is up; with one, the answer
 // still reaches the window, whose wizard makes the program's folder the working folder.
-#include "selfupdate/apply/UpdateFolder.h"
 #include "settings/CryptFile.h"
 #include "support/TempFolder.h"
+#include "support/UpdateFolderOfAnotherProcess.h"
 #include "support/WaitUntil.h"
 
 #include "TestServers.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -49,30 +49,32 @@ std::string Maps(qint64 pid) {
     return ReadText("/proc/" + std::to_string(pid) + "/maps");
 }
 
-bool HasChildren(qint64 pid) {
-    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code error;
-    for (const auto& task : fs::directory_iterator(tasks, error)) {
-        if (!ReadText(task.path() / "children").empty())
-            return true;
-    }
-    return false;
-}
-
-// The child processes of `pid` that run `program` (not, say, a helper Qt starts).
-std::vector<qint64> ChildrenRunning(qint64 pid, const fs::path& program) {
+// The child processes of `pid`, from every one of its threads.
+std::vector<qint64> Children(qint64 pid) {
     std::vector<qint64> found;
     const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
     std::error_code error;
     for (const auto& task : fs::directory_iterator(tasks, error)) {
         std::istringstream children(ReadText(task.path() / "children"));
-        for (qint64 child = 0; children >> child;) {
-            std::error_code unreadable;
-            const fs::path exe =
-                fs::read_symlink("/proc/" + std::to_string(child) + "/exe", unreadable);
-            if (!unreadable && exe == program)
-                found.push_back(child);
-        }
+        for (qint64 child = 0; children >> child;)
+            found.push_back(child);
+    }
+    return found;
+}
+
+bool HasChildren(qint64 pid) {
+    return !Children(pid).empty();
+}
+
+// The child processes of `pid` that run `program` (not, say, a helper Qt starts).
+std::vector<qint64> ChildrenRunning(qint64 pid, const fs::path& program) {
+    std::vector<qint64> found;
+    for (const qint64 child : Children(pid)) {
+        std::error_code unreadable;
+        const fs::path exe =
+            fs::read_symlink("/proc/" + std::to_string(child) + "/exe", unreadable);
+        if (!unreadable && exe == program)
+            found.push_back(child);
     }
     return found;
 }
@@ -233,22 +235,10 @@ TEST(NetworkAtStart, WhatAKilledUpdateLeftIsRemovedOnceTheWindowIsUp) {
     const QString parent = QString::fromStdString(temporary.path().string());
     const QString program = QString::fromStdString(app.path().string());
     // Made by a process that then ends without cleaning up, as a killed update does.
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    const pid_t maker = ::fork();
-    ASSERT_GE(maker, 0);
-    if (maker == 0) {
-        const QByteArray made = selfupdate::apply::CreateUpdateFolder(parent, program).toUtf8();
-        (void)!::write(ends[1], made.constData(), static_cast<std::size_t>(made.size()));
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    char name[4096];
-    const ssize_t got = ::read(ends[0], name, sizeof name);
-    ::close(ends[0]);
-    ::waitpid(maker, nullptr, 0);
-    ASSERT_GT(got, 0);
-    const fs::path killed = std::string(name, static_cast<std::size_t>(got));
+    const QString made =
+        testing_support::UpdateFolderOfAnotherProcess(parent, program, false).first;
+    ASSERT_FALSE(made.isEmpty());
+    const fs::path killed = QFile::encodeName(made).toStdString();
     ASSERT_TRUE(fs::exists(killed));
 
     RunningProgram running(app, home, QStringLiteral("http://127.0.0.1:9/TestWU.INF"), parent);

@@ -2,6 +2,7 @@
 // upd is handed one.
 #include "selfupdate/apply/UpdateFolder.h"
 #include "support/ArchiveFiles.h"
+#include "support/UpdateFolderOfAnotherProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -105,28 +106,9 @@ TEST(UpdateFolderTest, OnlyTheUpdatesOwnNamesCountAsUpdateFolders) {
     EXPECT_FALSE(IsUpdateFolderName("/tmp/tessalune-update-toolong/"));
 }
 
-// A folder made by a process of its own, which ends at once (killed, as far as the folder can
-// tell) or, with `live`, stays until the returned pid is killed.
+// A folder made by a process of its own, for a program in the same parent.
 std::pair<QString, pid_t> FolderOfAnotherProcess(const QString& parent, bool live) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const QByteArray folder = QFile::encodeName(CreateUpdateFolder(parent, parent));
-        (void)!::write(pipeEnds[1], folder.constData(), static_cast<size_t>(folder.size()));
-        ::close(pipeEnds[1]);
-        while (live)
-            ::pause();
-        ::_exit(0);
-    }
-    ::close(pipeEnds[1]);
-    char buffer[4096];
-    const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-    ::close(pipeEnds[0]);
-    if (!live)
-        ::waitpid(child, nullptr, 0);
-    return {QFile::decodeName(QByteArray(buffer, got > 0 ? int(got) : 0)), child};
+    return UpdateFolderOfAnotherProcess(parent, parent, live);
 }
 
 void EndProcess(pid_t child) {

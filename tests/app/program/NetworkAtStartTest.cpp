@@ -17,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <array>
 
 #include <fstream>
 #include <iterator>
@@ -212,7 +217,7 @@ TEST(NetworkAtStart, TheCheckBesideTheWindowRunsAtTheLowestPriority) {
     ASSERT_TRUE(program.started());
     const qint64 pid = program.pid();
     const fs::path executable = fs::canonical(app / "tessalune");
-    // It lowers its own priority first thing after the fork. (A child Qt forks to start a
+    // It is started at that priority, its loading included. (A child Qt forks to start a
     // helper runs the program's executable too, until it starts its own.)
     const auto aCheckAtTheLowestPriority = [&] {
         for (const qint64 child : ChildrenRunning(pid, executable)) {
@@ -245,4 +250,97 @@ TEST(NetworkAtStart, WhatAKilledUpdateLeftIsRemovedOnceTheWindowIsUp) {
     ASSERT_TRUE(running.started());
     EXPECT_TRUE(WaitUntil([&] { return !fs::exists(killed); }, 30000));
     EXPECT_TRUE(running.running());
+}
+
+namespace {
+
+// What the program's start-up check, run by hand with `--startup-check`, writes to the
+// descriptor its parent would hand it: `answerTo` is opened there (nothing when null).
+struct HandRun {
+    int exitCode = -1;
+    std::string written;
+};
+
+HandRun RunCheckByHand(const TempFolder& app, const TempFolder& home, const QString& url,
+                       bool throughAPipe, const fs::path* answerTo) {
+    HandRun run;
+    int ends[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (throughAPipe) {
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return run;
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+    } else if (answerTo) {
+        posix_spawn_file_actions_addopen(&actions, 3, answerTo->c_str(), O_WRONLY | O_CREAT, 0600);
+    } else {
+        posix_spawn_file_actions_addclose(&actions, 3);
+    }
+    const std::string program = (app / "tessalune").string();
+    const std::string urlEntry = "TESSALUNE_UPDATE_URL=" + url.toStdString();
+    const std::string homeEntry = "HOME=" + home.path().string();
+    const std::string configEntry = "XDG_CONFIG_HOME=" + (home / ".config").string();
+    std::array<char*, 4> environment{const_cast<char*>(urlEntry.c_str()),
+                                     const_cast<char*>(homeEntry.c_str()),
+                                     const_cast<char*>(configEntry.c_str()), nullptr};
+    std::array<char*, 3> arguments{const_cast<char*>(program.c_str()),
+                                   const_cast<char*>("--startup-check"), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(),
+                                    environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (throughAPipe)
+        ::close(ends[1]);
+    if (spawned == 0) {
+        if (throughAPipe) {
+            char byte = 0;
+            while (::read(ends[0], &byte, 1) == 1)
+                run.written += byte;
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (throughAPipe)
+        ::close(ends[0]);
+    if (answerTo)
+        run.written = ReadText(*answerTo);
+    return run;
+}
+
+} // namespace
+
+// The check the program starts as a process of its own answers down the pipe it is handed:
+// '1' for an offer, '0' otherwise. Started by hand, with a file or nothing where the pipe would
+// be, it writes nothing and ends quietly.
+TEST(NetworkAtStart, TheStartupCheckAnswersOnlyDownAPipe) {
+    struct HandCase {
+        const char* name;
+        QByteArray controlFile;
+        bool throughAPipe;
+        bool toAFile;
+        std::string expected;
+    };
+    const HandCase cases[] = {
+        {"an offer, through a pipe", kOfferControlFile, true, false, "1"},
+        {"no offer, through a pipe", kNoOfferControlFile, true, false, "0"},
+        {"an offer, a file in the pipe's place", kOfferControlFile, false, true, ""},
+        {"an offer, nothing in the pipe's place", kOfferControlFile, false, false, ""},
+    };
+    for (const HandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        enginetest::HttpServer server;
+        ASSERT_TRUE(server.start());
+        server.putFile(QStringLiteral("TestWU.INF"), c.controlFile);
+        TempFolder home;
+        TempFolder app;
+        Install(app);
+        const fs::path file = home / "answer.txt";
+        const HandRun run =
+            RunCheckByHand(app, home, server.url(QStringLiteral("/files/TestWU.INF")),
+                           c.throughAPipe, c.toAFile ? &file : nullptr);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.written, c.expected);
+        EXPECT_EQ(ControlFileRequests(server), 1);
+    }
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 namespace scaling {
 
@@ -35,6 +37,10 @@ struct TCtrlInfo {
     // Sized to its content (a label's text): after each rescale it takes the size its
     // scaled font needs, and keeps only its position from the record.
     bool AutoSize = false;
+    // The control the record was made for, so that each rescale need not search the whole
+    // form by name for it. The name still decides: a control gone or renamed is looked up
+    // again by the record's name.
+    QPointer<QWidget> Control;
 };
 
 } // namespace scaling

@@ -157,6 +157,7 @@ TCtrlInfo TFormScaler::MakeRecord(QWidget* control, Ratios density, Ratios posit
                                   const QString& parentName) const {
     TCtrlInfo record;
     record.Name = control->objectName();
+    record.Control = control;
     record.ParentName = parentName;
     record.ParentFont = record.OrgParentFont = UsesParentFont(control);
     record.AutoSize = IsSizedToContent(control);
@@ -183,6 +184,7 @@ TCtrlInfo TFormScaler::MakeRecord(QWidget* control, Ratios density, Ratios posit
 TCtrlInfo TFormScaler::MakeRunTimeRecord(QWidget* control, const QString& parentName) const {
     TCtrlInfo record;
     record.Name = control->objectName();
+    record.Control = control;
     record.ParentName = parentName;
     record.ParentFont = record.OrgParentFont = UsesParentFont(control);
     record.AutoSize = IsSizedToContent(control);
@@ -218,6 +220,9 @@ void TFormScaler::RecordFrame(QWidget* frame, TCtrlInfo& frameRecord,
 }
 
 QWidget* TFormScaler::FindControl(const TCtrlInfo& record) const {
+    if (record.Control && record.Control->objectName() == record.Name) {
+        return record.Control;
+    }
     if (record.ParentName.isEmpty()) {
         return FOwner->findChild<QWidget*>(record.Name);
     }

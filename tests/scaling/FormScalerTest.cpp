@@ -104,6 +104,7 @@ private slots:
     void parentFontsFollowUnderAStyleSheet();
     void controlsInAFrameHaveRecordsOfTheirOwn();
     void controlsAddedAndRemovedAtRunTime();
+    void aRecordFollowsTheNameNotTheControl();
     void disabledScalerLeavesTheControlsAlone();
     void screenUpdatesAreFrozenWhileControlsMove();
     void onExitResizeReportsTheFactors();
@@ -233,6 +234,23 @@ void FormScalerTest::controlsAddedAndRemovedAtRunTime() {
     t.scaleBy(0.8, 0.8);
     QVERIFY(!t.scaler->FindCtrl(QStringLiteral("edtA")));
     QVERIFY(t.scaler->FindCtrl(QStringLiteral("edtLate")));
+}
+
+// A record is found by its control's name: a control put in place of another under the same
+// name takes the record over, and a control renamed no longer has one.
+void FormScalerTest::aRecordFollowsTheNameNotTheControl() {
+    TestForm t;
+    t.show();
+    delete t.find("edtA");
+    Field(t.form.get(), "edtA", {0, 0, 10, 10})->show();
+    t.find("edtZero")->setObjectName(QStringLiteral("edtRenamed"));
+    const QRect renamed = t.at("edtRenamed");
+    t.scaleBy(0.5, 0.5);
+    const QSize run = t.scaler->RunDpi();
+    const auto half = [](int designed, int dpi) { return qRound(designed * dpi / 96.0 * 0.5); };
+    QCOMPARE(t.at("edtA"), QRect(half(100, run.width()), half(50, run.height()),
+                                 half(100, run.width()), half(21, run.height())));
+    QCOMPARE(t.at("edtRenamed"), renamed);
 }
 
 void FormScalerTest::disabledScalerLeavesTheControlsAlone() {

@@ -23,7 +23,8 @@ string(SUBSTRING "${TESSALUNE_UPDATE_URL}" 0 ${_base_length} TESSALUNE_RELEASE_B
 set(TESSALUNE_SCREENSHOT_URL "${TESSALUNE_RELEASE_BASEURL}screenshot-bi.png")
 string(TIMESTAMP TESSALUNE_RELEASE_DATE "%Y-%m-%d" UTC)
 
-set(_executables tessalune tessalune-dc tessalune-update)
+# tessalune-update-check: the program's start-up update check, which it starts beside its window.
+set(_executables tessalune tessalune-update-check tessalune-dc tessalune-update)
 # The companion updater replaces the program's files after it ends; it lives beside them.
 if(TARGET upd)
     list(APPEND _executables upd)

@@ -27,7 +27,7 @@ if [ ! -f "$skeleton_src/CMakeLists.txt" ]; then
     exit 2
 fi
 
-cmake --build "$build" --target tessalune startup_bare_window startup_map_watch \
+cmake --build "$build" --target tessalune tessalune-update-check startup_bare_window startup_map_watch \
     startup_seed_settings >/dev/null
 skeleton_build="$build/bench/startup-skeleton"
 cmake -S "$skeleton_src" -B "$skeleton_build" -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -37,7 +37,7 @@ skeleton="$skeleton_build/tessalune_skeleton"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # The program keeps its settings beside its executable: give it a folder of its own.
-cp "$build/bin/tessalune" "$work/"
+cp "$build/bin/tessalune" "$build/bin/tessalune-update-check" "$work/"
 for library in "$build"/bin/*.so; do
     [ -e "$library" ] && cp "$library" "$work/"
 done

@@ -1,15 +1,16 @@
 // The start-up update check, made by a child process started as the program starts: the
-// window's process then loads none of the network stack for it (the child does, and ends), and
-// the check runs beside the window's construction instead of before it. The window's creation
-// still asks for the answer at its place in the start-up order and handles it as always
-// (ui/EarlyStartupAnswer.h).
+// window's process then loads none of the network stack for it, and the check runs beside the
+// window's construction instead of before it. The window's creation still asks for the answer
+// at its place in the start-up order and handles it as always (ui/EarlyStartupAnswer.h).
 //
-// The child is the program's own executable run again with kStartupCheckArgument. It is
-// started, not forked from the program as it stands: a copy of the whole process would cost
-// the window the copying and, afterwards, a fault for every page it writes that the copy still
-// shares.
+// The child is the small program beside the executable that makes only the check
+// (startupcheck/StartupCheckContract.h). It is started, not forked from the program as it
+// stands: a copy of the whole process would cost the window the copying and, afterwards, a
+// fault for every page it writes that the copy still shares; and loading the check's own few
+// libraries, rather than the window's, leaves more of the machine to the window.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 namespace ui {
@@ -18,20 +19,11 @@ class EarlyStartupAnswer;
 
 namespace app {
 
-inline constexpr char kStartupCheckArgument[] = "--startup-check";
-
-// Starts the check (the program's own update configuration, NewVersionAvailable(false)) at the
-// lowest priority, its answer coming back through a pipe. Call it before the application
-// object exists. Null when it cannot be started: the window then checks in its own process,
-// as it would without it.
-std::unique_ptr<ui::EarlyStartupAnswer> StartCheckInChildProcess();
-
-// True when the command line is exactly the child's: the program itself started it.
-bool IsStartupCheckCommand(int argc, char** argv);
-
-// The child's run: makes the check and writes its answer, '1' for a new version and '0'
-// otherwise, to the descriptor its parent handed it. Writes nothing when that descriptor is
-// not a pipe (a person typed the argument). Ends the process.
-[[noreturn]] void RunStartupCheck(int& argc, char** argv);
+// Starts the check at the lowest priority, its answer coming back through a pipe. Call it
+// before the application object exists. Null when it cannot be started (the check's program is
+// not beside the executable in `folder`, or the system refuses): the window then checks in its
+// own process, as it would without it.
+std::unique_ptr<ui::EarlyStartupAnswer>
+StartCheckInChildProcess(const std::filesystem::path& folder);
 
 } // namespace app

@@ -1,6 +1,5 @@
 // Tessalune: check digits of Portuguese identifiers and IBANs. The program reads no
-// command line, except --self-test (SelfTest.h) and the start-up update check it starts as a
-// process of its own (StartupCheckProcess.h); its settings live beside the executable. An
+// command line, except --self-test (SelfTest.h); its settings live beside the executable. An
 // update killed before the new release had proved itself is undone first; while an update is
 // placing files the program does not start.
 #include "app/SelfTest.h"
@@ -12,8 +11,6 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    if (app::IsStartupCheckCommand(argc, argv))
-        app::RunStartupCheck(argc, argv);
     if (app::IsSelfTestCommand(argc, argv))
         return app::RunSelfTest(argc, argv, app::ExecutableFolder());
     if (updater::FinishInterruptedUpdateAtStart(argv) == updater::StartAfterUpdate::updateRunning) {
@@ -22,7 +19,7 @@ int main(int argc, char* argv[]) {
     }
     // The start-up update check runs beside the start, its answer taken where the main
     // window's creation asks for it.
-    ui::OfferEarlyStartupAnswer(app::StartCheckInChildProcess());
+    ui::OfferEarlyStartupAnswer(app::StartCheckInChildProcess(app::ExecutableFolder()));
     QApplication application(argc, argv);
     return app::RunProgram(app::ExecutableFolder());
 }

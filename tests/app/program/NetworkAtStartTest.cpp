@@ -116,7 +116,8 @@ int ControlFileRequests(const enginetest::HttpServer& server) {
 // The program and its modules in `app`, with the encrypted settings of a second run.
 void Install(const TempFolder& app) {
     const fs::path built = fs::path(TESSALUNE_PROGRAM).parent_path();
-    for (const char* file : {"tessalune", "tessalune_network.so", "tessalune_sound.so"}) {
+    for (const char* file :
+         {"tessalune", "tessalune-update-check", "tessalune_network.so", "tessalune_sound.so"}) {
         if (fs::exists(built / file))
             fs::copy_file(built / file, app / file);
     }
@@ -216,9 +217,8 @@ TEST(NetworkAtStart, TheCheckBesideTheWindowRunsAtTheLowestPriority) {
     RunningProgram program(app, home, server.url(QStringLiteral("/slow/16")));
     ASSERT_TRUE(program.started());
     const qint64 pid = program.pid();
-    const fs::path executable = fs::canonical(app / "tessalune");
-    // It is started at that priority, its loading included. (A child Qt forks to start a
-    // helper runs the program's executable too, until it starts its own.)
+    const fs::path executable = fs::canonical(app / "tessalune-update-check");
+    // It is started at that priority, its loading included.
     const auto aCheckAtTheLowestPriority = [&] {
         for (const qint64 child : ChildrenRunning(pid, executable)) {
             if (Niceness(child) == 19)
@@ -254,8 +254,9 @@ TEST(NetworkAtStart, WhatAKilledUpdateLeftIsRemovedOnceTheWindowIsUp) {
 
 namespace {
 
-// What the program's start-up check, run by hand with `--startup-check`, writes to the
-// descriptor its parent would hand it: `answerTo` is opened there (nothing when null).
+// What the program's start-up check, started as the program starts it or by hand, writes to
+// the descriptor its parent would hand it: a pipe, or `answerTo` opened there (nothing when
+// null).
 struct HandRun {
     int exitCode = -1;
     std::string written;
@@ -276,15 +277,14 @@ HandRun RunCheckByHand(const TempFolder& app, const TempFolder& home, const QStr
     } else {
         posix_spawn_file_actions_addclose(&actions, 3);
     }
-    const std::string program = (app / "tessalune").string();
+    const std::string program = (app / "tessalune-update-check").string();
     const std::string urlEntry = "TESSALUNE_UPDATE_URL=" + url.toStdString();
     const std::string homeEntry = "HOME=" + home.path().string();
     const std::string configEntry = "XDG_CONFIG_HOME=" + (home / ".config").string();
     std::array<char*, 4> environment{const_cast<char*>(urlEntry.c_str()),
                                      const_cast<char*>(homeEntry.c_str()),
                                      const_cast<char*>(configEntry.c_str()), nullptr};
-    std::array<char*, 3> arguments{const_cast<char*>(program.c_str()),
-                                   const_cast<char*>("--startup-check"), nullptr};
+    std::array<char*, 2> arguments{const_cast<char*>(program.c_str()), nullptr};
     pid_t child = -1;
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments.data(),
                                     environment.data());
@@ -312,7 +312,7 @@ HandRun RunCheckByHand(const TempFolder& app, const TempFolder& home, const QStr
 
 // The check the program starts as a process of its own answers down the pipe it is handed:
 // '1' for an offer, '0' otherwise. Started by hand, with a file or nothing where the pipe would
-// be, it writes nothing and ends quietly.
+// be, it asks no server, writes nothing there and ends with an error status.
 TEST(NetworkAtStart, TheStartupCheckAnswersOnlyDownAPipe) {
     struct HandCase {
         const char* name;
@@ -320,12 +320,14 @@ TEST(NetworkAtStart, TheStartupCheckAnswersOnlyDownAPipe) {
         bool throughAPipe;
         bool toAFile;
         std::string expected;
+        int exitCode;
+        int requests;
     };
     const HandCase cases[] = {
-        {"an offer, through a pipe", kOfferControlFile, true, false, "1"},
-        {"no offer, through a pipe", kNoOfferControlFile, true, false, "0"},
-        {"an offer, a file in the pipe's place", kOfferControlFile, false, true, ""},
-        {"an offer, nothing in the pipe's place", kOfferControlFile, false, false, ""},
+        {"an offer, through a pipe", kOfferControlFile, true, false, "1", 0, 1},
+        {"no offer, through a pipe", kNoOfferControlFile, true, false, "0", 0, 1},
+        {"an offer, a file in the pipe's place", kOfferControlFile, false, true, "", 2, 0},
+        {"an offer, nothing in the pipe's place", kOfferControlFile, false, false, "", 2, 0},
     };
     for (const HandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,8 +341,27 @@ TEST(NetworkAtStart, TheStartupCheckAnswersOnlyDownAPipe) {
         const HandRun run =
             RunCheckByHand(app, home, server.url(QStringLiteral("/files/TestWU.INF")),
                            c.throughAPipe, c.toAFile ? &file : nullptr);
-        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.written, c.expected);
-        EXPECT_EQ(ControlFileRequests(server), 1);
+        EXPECT_EQ(ControlFileRequests(server), c.requests);
     }
+}
+
+// A folder without the check's program (a copy made by hand, say) still makes the start-up
+// check, in the window's own process: an offer reaches the wizard.
+TEST(NetworkAtStart, WithoutItsCheckBesideItTheProgramChecksItself) {
+    enginetest::HttpServer server;
+    ASSERT_TRUE(server.start());
+    server.putFile(QStringLiteral("TestWU.INF"), kOfferControlFile);
+    TempFolder home;
+    TempFolder app;
+    Install(app);
+    fs::remove(app / "tessalune-update-check");
+
+    RunningProgram program(app, home, server.url(QStringLiteral("/files/TestWU.INF")));
+    ASSERT_TRUE(program.started());
+    const qint64 pid = program.pid();
+    EXPECT_TRUE(WaitUntil([&] { return WorkingFolder(pid) == fs::canonical(app.path()); }, 30000));
+    EXPECT_EQ(ControlFileRequests(server), 1);
+    EXPECT_NE(Maps(pid).find("tessalune_network"), std::string::npos);
 }

@@ -46,6 +46,10 @@ constexpr int kBackgroundNiceness = 19;
 
 std::unique_ptr<ui::EarlyStartupAnswer>
 StartCheckInChildProcess(const std::filesystem::path& folder) {
+    // Only from the executable's own folder, never one found relative to wherever the program
+    // was started from.
+    if (!folder.is_absolute())
+        return nullptr;
     // Everything the child needs is prepared here: between vfork and exec it may not allocate.
     const std::string program = (folder / startupcheck::kProgramFile).string();
     if (::access(program.c_str(), X_OK) != 0)

@@ -20,9 +20,9 @@ class EarlyStartupAnswer;
 namespace app {
 
 // Starts the check at the lowest priority, its answer coming back through a pipe. Call it
-// before the application object exists. Null when it cannot be started (the check's program is
-// not beside the executable in `folder`, or the system refuses): the window then checks in its
-// own process, as it would without it.
+// before the application object exists. Null when it cannot be started (`folder`, the
+// executable's, is not an absolute path, the check's program is not in it, or the system
+// refuses): the window then checks in its own process, as it would without it.
 std::unique_ptr<ui::EarlyStartupAnswer>
 StartCheckInChildProcess(const std::filesystem::path& folder);
 

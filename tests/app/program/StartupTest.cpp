@@ -2,12 +2,15 @@
 // files, the missing-file warning, the saved window position and the style.
 #include "app/Startup.h"
 #include "UiTestSupport.h"
+#include "app/StartupCheckProcess.h"
 #include "settings/CryptFile.h"
 #include "settings/SettingsDC.h"
+#include "ui/EarlyStartupAnswer.h"
 #include "ui/StyleManager.h"
 #include "ui/uDlgMainMenu.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -95,6 +98,7 @@ private slots:
     void informationDialogFollowsItsSwitch_data();
     void informationDialogFollowsItsSwitch();
     void anUpdateAtWorkIsToldAndTheProgramEnds();
+    void theCheckStartsOnlyFromTheExecutablesOwnFolder();
 };
 
 void StartupTest::firstRunWarnsAndCreatesEncryptedFile() {
@@ -236,6 +240,34 @@ void StartupTest::anUpdateAtWorkIsToldAndTheProgramEnds() {
                                       "Volte a abrir o programa quando a actualização terminar."));
     QCOMPARE(box.dialogType, QStringLiteral("information"));
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+}
+
+// The start-up check is the program beside the executable, found by the executable's absolute
+// folder and never relative to the working folder; it answers down the pipe at descriptor 3.
+void StartupTest::theCheckStartsOnlyFromTheExecutablesOwnFolder() {
+    QTemporaryDir dir;
+    const fs::path folder = fs::path(dir.path().toStdString());
+    const fs::path check = folder / "tessalune-update-check";
+    {
+        std::ofstream script(check);
+        script << "#!/bin/sh\nprintf 1 >&3\n";
+    }
+    fs::permissions(check, fs::perms::owner_all);
+    QTemporaryDir empty;
+
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    QVERIFY(!app::StartCheckInChildProcess(fs::path()));
+    QVERIFY(!app::StartCheckInChildProcess(fs::path(".")));
+    fs::current_path(before);
+    QVERIFY(!app::StartCheckInChildProcess(fs::path(empty.path().toStdString())));
+
+    const std::unique_ptr<ui::EarlyStartupAnswer> answer = app::StartCheckInChildProcess(folder);
+    QVERIFY(answer);
+    QSignalSpy answered(answer.get(), &ui::EarlyStartupAnswer::Answered);
+    answer->Watch();
+    QVERIFY(answered.wait(10000));
+    QCOMPARE(answered.first().first().toBool(), true);
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,6 +1,6 @@
 #include "app/StartupCheckProcess.h"
 
-#include "startupcheck/StartupCheckContract.h"
+#include "selfupdate/engine/ProgramStartupCheck.h"
 #include "ui/EarlyStartupAnswer.h"
 
 #include <algorithm>
@@ -34,7 +34,7 @@ constexpr int kBackgroundNiceness = 19;
     // idle-only class would be), and the answer is still bounded by the engine's own deadline.
     ::setpriority(PRIO_PROCESS, 0, kBackgroundNiceness);
     // The pipe is made close-on-exec; its copy at the agreed number is not.
-    constexpr int agreed = startupcheck::kAnswerDescriptor;
+    constexpr int agreed = selfupdate::startupcheck::kAnswerDescriptor;
     const bool handedOver = answerEnd == agreed ? ::fcntl(answerEnd, F_SETFD, 0) == 0
                                                 : ::dup2(answerEnd, agreed) == agreed;
     if (handedOver)
@@ -51,11 +51,12 @@ StartCheckInChildProcess(const std::filesystem::path& folder) {
     if (!folder.is_absolute())
         return nullptr;
     // Everything the child needs is prepared here: between vfork and exec it may not allocate.
-    const std::string program = (folder / startupcheck::kProgramFile).string();
+    const std::string program = (folder / selfupdate::startupcheck::kProgramFile).string();
     if (::access(program.c_str(), X_OK) != 0)
         return nullptr;
-    char name[sizeof(startupcheck::kProgramFile)];
-    std::copy(std::begin(startupcheck::kProgramFile), std::end(startupcheck::kProgramFile), name);
+    char name[sizeof(selfupdate::startupcheck::kProgramFile)];
+    std::copy(std::begin(selfupdate::startupcheck::kProgramFile),
+              std::end(selfupdate::startupcheck::kProgramFile), name);
     char* const arguments[] = {name, nullptr};
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)

@@ -4,7 +4,7 @@
 // at its place in the start-up order and handles it as always (ui/EarlyStartupAnswer.h).
 //
 // The child is the small program beside the executable that makes only the check
-// (startupcheck/StartupCheckContract.h). It is started, not forked from the program as it
+// (selfupdate/engine/ProgramStartupCheck.h). It is started, not forked from the program as it
 // stands: a copy of the whole process would cost the window the copying and, afterwards, a
 // fault for every page it writes that the copy still shares; and loading the check's own few
 // libraries, rather than the window's, leaves more of the machine to the window.

@@ -3,10 +3,10 @@
 // configuration, NewVersionAvailable(false)) and writes the answer to the pipe its parent handed
 // it; it takes no arguments and prints nothing. Started by a person, with no pipe where the
 // answer goes, it says what it is for and ends.
+#include "selfupdate/engine/ProgramStartupCheck.h"
 #include "selfupdate/engine/ProgramUpdateConfig.h"
 #include "selfupdate/engine/UpdateEngine.h"
 #include "selfupdate/engine/UpdateSequence.h"
-#include "startupcheck/StartupCheckContract.h"
 
 #include <QCoreApplication>
 
@@ -20,12 +20,14 @@ namespace {
 
 bool AnswerGoesToAPipe() {
     struct stat target {};
-    return ::fstat(startupcheck::kAnswerDescriptor, &target) == 0 && S_ISFIFO(target.st_mode);
+    return ::fstat(selfupdate::startupcheck::kAnswerDescriptor, &target) == 0 &&
+           S_ISFIFO(target.st_mode);
 }
 
 void WriteAnswer(bool newVersion) {
-    const char answer = newVersion ? startupcheck::kNewVersion : startupcheck::kNoNewVersion;
-    while (::write(startupcheck::kAnswerDescriptor, &answer, 1) < 0 && errno == EINTR) {
+    const char answer = newVersion ? selfupdate::startupcheck::kNewVersion
+                                   : selfupdate::startupcheck::kNoNewVersion;
+    while (::write(selfupdate::startupcheck::kAnswerDescriptor, &answer, 1) < 0 && errno == EINTR) {
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/EarlyStartupAnswer.h"
 
+#include "selfupdate/engine/ProgramStartupCheck.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -48,7 +50,7 @@ void EarlyStartupAnswer::Read() {
         return;
     notifier_->setEnabled(false);
     ReapWhenEnded();
-    emit Answered(got == 1 && byte == '1');
+    emit Answered(got == 1 && byte == selfupdate::startupcheck::kNewVersion);
 }
 
 // The child ends right after its byte, though not always before the byte is read: it is
